@@ -1,0 +1,13 @@
+# Helpers shared by every folder's CMakeLists.
+
+# zanthe_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable, registered as one ctest test. In the win64 flavour
+# ctest runs it through the Wine loader (CMAKE_CROSSCOMPILING_EMULATOR).
+function(zanthe_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
