@@ -1,0 +1,100 @@
+# Shared by the scripts: package installation, the three builds, and a private
+# Wine session (Xvfb display, prefix, persistent wineserver) that is torn down
+# by process id when the calling script exits. Source it; don't run it.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${ZANTHE_BUILD:-$ROOT/build}
+WINE_LOADER=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
+          g++-mingw-w64-i686-posix wine64 xvfb x11-utils xdotool imagemagick
+          fonts-liberation googletest libbenchmark-dev libstb-dev)
+
+log() { printf '== %s\n' "$*" >&2; }
+
+# Installs whatever of PACKAGES is missing, with one apt-get update first.
+install_packages() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build <flavour> [cmake args...]
+configure_and_build() {
+  local flavour=$1; shift
+  local dir=$BUILD/$flavour
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -G Ninja -S "$ROOT" -B "$dir" "$@" >/dev/null
+  fi
+  log "building $flavour"
+  cmake --build "$dir" -- -j"$(nproc)"
+}
+
+build_all() {
+  configure_and_build native -DCMAKE_BUILD_TYPE=Debug
+  configure_and_build win64 -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win64.cmake"
+  configure_and_build win32 -DCMAKE_BUILD_TYPE=Release -DZANTHE_TESTS=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win32.cmake"
+}
+
+STARTED_PIDS=()
+stop_started() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -x "$WINESERVER" ]; then
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+  fi
+  local pid
+  for pid in "${STARTED_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${STARTED_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  STARTED_PIDS=()
+}
+
+# Starts a private Xvfb on the first free display number and exports DISPLAY.
+start_xvfb() {
+  local size=${1:-1920x1080x24} n
+  for n in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+    STARTED_PIDS+=($!)
+    local i
+    for i in $(seq 50); do
+      [ -e /tmp/.X11-unix/X$n ] && { export DISPLAY=:$n; return 0; }
+      sleep 0.1
+    done
+    log "Xvfb on :$n did not come up"
+    return 1
+  done
+  return 1
+}
+
+# Prepares a Wine prefix under the build folder and keeps one wineserver
+# running for the whole session, so each Windows process starts quickly. The
+# prefix is booted here, before any test runs: Wine's services started from
+# inside ctest would inherit its output pipes and keep ctest waiting.
+start_wine() {
+  export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+  export WINELOADER=$WINE_LOADER WINESERVER
+  mkdir -p "$WINEPREFIX"
+  # In the foreground, so that its process id is ours to stop.
+  "$WINESERVER" -f -p >/dev/null 2>&1 </dev/null &
+  STARTED_PIDS+=($!)
+  "$WINE_LOADER" wineboot -i >/dev/null 2>&1 </dev/null
+  wine_reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f
+  wine_reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+}
+
+wine_reg() {
+  "$WINE_LOADER" reg "$@" >/dev/null 2>&1 </dev/null
+}
