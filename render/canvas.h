@@ -44,9 +44,9 @@ class TCanvas {
 
   // Selects a regular font by face and size in points.
   virtual void SetFont(const char* face, int points) = 0;
-  // Keeps the face and sets the height in pixels: a positive height is the
-  // character cell, a negative one the character itself (without leading).
-  virtual void SetFontHeight(int pixels) = 0;
+  // Selects a regular font by face and height in pixels: a positive height is
+  // the character cell, a negative one the character itself (without leading).
+  virtual void SetFontHeight(const char* face, int pixels) = 0;
   // The size of text in the current font; a pixel-accurate measurement.
   virtual TExtent TextExtent(const std::string& text) = 0;
 

@@ -43,6 +43,11 @@ Fraction Normalize64(int64_t num, int64_t den) {
 
 Fraction NormalizeFraction(Fraction f) { return Normalize64(f.Num, f.Den); }
 
+std::string FractionText(Fraction f) {
+  if (f.Den == 1) return std::to_string(f.Num);
+  return std::to_string(f.Num) + "/" + std::to_string(f.Den);
+}
+
 Fraction MakeFraction(int32_t num, int32_t den) { return Normalize64(num, den); }
 
 Fraction FractionZero() { return Fraction{0, 1}; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Fraction {
   int32_t Num = 0;
@@ -15,6 +16,9 @@ struct Fraction {
 // the common factors 2, 3 and 5 are cancelled while both terms are positive.
 // No other factor is cancelled, so 7/14 stays 7/14.
 Fraction NormalizeFraction(Fraction f);
+
+// "n/d", or "n" when the denominator is 1.
+std::string FractionText(Fraction f);
 
 Fraction MakeFraction(int32_t num, int32_t den);  // normalised
 Fraction FractionZero();                          // 0/1

@@ -50,9 +50,9 @@ void TRecordingCanvas::SetFont(const char* face, int points) {
   Line("font " + Quoted(face) + " size " + std::to_string(points));
 }
 
-void TRecordingCanvas::SetFontHeight(int pixels) {
-  TStandInCanvas::SetFontHeight(pixels);
-  Line("font height " + std::to_string(pixels));
+void TRecordingCanvas::SetFontHeight(const char* face, int pixels) {
+  TStandInCanvas::SetFontHeight(face, pixels);
+  Line("font " + Quoted(face) + " height " + std::to_string(pixels));
 }
 
 TExtent TRecordingCanvas::TextExtent(const std::string& text) {

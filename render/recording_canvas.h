@@ -12,7 +12,7 @@ class TRecordingCanvas : public TStandInCanvas {
   void SetPenColor(TColor color) override;
   void SetBrushColor(TColor color) override;
   void SetFont(const char* face, int points) override;
-  void SetFontHeight(int pixels) override;
+  void SetFontHeight(const char* face, int pixels) override;
   TExtent TextExtent(const std::string& text) override;
   void MoveTo(TPoint point) override;
   void LineTo(TPoint point) override;

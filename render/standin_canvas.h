@@ -16,7 +16,7 @@ class TStandInCanvas : public TCanvas {
   void SetPenColor(TColor) override {}
   void SetBrushColor(TColor) override {}
   void SetFont(const char* face, int points) override;
-  void SetFontHeight(int pixels) override;
+  void SetFontHeight(const char* face, int pixels) override;
   TExtent TextExtent(const std::string& text) override;
   void MoveTo(TPoint) override {}
   void LineTo(TPoint) override {}

@@ -64,7 +64,7 @@ void TGdiCanvas::SetFont(const char* face, int points) {
   SelectFont(face, -MulDiv(points, GetDeviceCaps(FDC, LOGPIXELSY), 72));
 }
 
-void TGdiCanvas::SetFontHeight(int pixels) { SelectFont(FFontFace, pixels); }
+void TGdiCanvas::SetFontHeight(const char* face, int pixels) { SelectFont(face, pixels); }
 
 void TGdiCanvas::SelectFont(const std::string& face, int height) {
   if (!FFonts.empty() && face == FFontFace && height == FFontHeight) return;
