@@ -3,10 +3,17 @@
 # zanthe_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable, registered as one ctest test. In the win64 flavour
 # ctest runs it through the Wine loader (CMAKE_CROSSCOMPILING_EMULATOR).
+# With SCENARIOS (Windows only) the executable's main can also run as a child
+# process that plays one scenario (tests/support/winsupport.h).
 function(zanthe_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  cmake_parse_arguments(T "SCENARIOS" "" "SOURCES;LIBS" ${ARGN})
+  if(T_SCENARIOS)
+    add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/scenario_main.cpp)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} winsupport GTest::gtest)
+  else()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)

@@ -21,18 +21,15 @@ void ReadDigits(const unsigned char*& cursor, int d[3])
 }
 
 // Collects the bytes up to close or the end of the line, and steps over close
-// when it is there (then closed is true).
-std::string ReadDelimited(const unsigned char*& cursor, unsigned char close, bool* closed = nullptr)
+// when it is there.
+std::string ReadDelimited(const unsigned char*& cursor, unsigned char close)
 {
     const unsigned char* start = cursor;
     while (!IsLineEnd(*cursor) && *cursor != close)
         cursor++;
     std::string text(reinterpret_cast<const char*>(start), cursor - start);
-    bool found = *cursor == close;
-    if (found)
+    if (*cursor == close)
         cursor++;
-    if (closed)
-        *closed = found;
     return text;
 }
 
@@ -114,14 +111,13 @@ void TGrid::Parse(const char* text)
             break;
         }
         case '[': {
-            bool closed = false;
-            std::string caption = ReadDelimited(cursor, ']', &closed);
+            std::string caption = ReadDelimited(cursor, ']');
             if (caption.empty())
                 caption = "_";
-            // The box's parameters follow its closing bracket.
+            // The box's parameters follow its closing bracket; a box text
+            // without one ran to the end of the line, where no digit follows.
             int p[3] = {1, 1, 1};
-            if (closed)
-                ReadDigits(cursor, p);
+            ReadDigits(cursor, p);
             code = SetGlyphCaption(MakeGlyph(gkBox, p[0], p[1], p[2]), caption);
             break;
         }

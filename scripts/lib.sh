@@ -93,6 +93,9 @@ start_wine() {
   "$WINE_LOADER" wineboot -i >/dev/null 2>&1 </dev/null
   wine_reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f
   wine_reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+  # Xvfb runs no window manager: managed windows make Wine wait two seconds for
+  # one at every show and hide.
+  wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 }
 
 wine_reg() {

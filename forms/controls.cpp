@@ -1,0 +1,366 @@
+#include "forms/controls.h"
+
+#include "forms/forms.h"
+
+#include <algorithm>
+
+namespace {
+
+// The window property that leads from a window to the object behind it.
+constexpr const char* kObjectProp = "ZantheControl";
+
+}  // namespace
+
+COLORREF ColorToRGB(COLORREF color) {
+  if ((color & 0xFF000000) == 0xFF000000)
+    return GetSysColor(static_cast<int>(color & 0xFF));
+  return color;
+}
+
+TWinControl::TWinControl(TComponent* owner) : TComponent(owner) {}
+
+TWinControl::~TWinControl() {
+  // Our children's windows go with ours; the objects stay with their owner.
+  for (TWinControl* child : FControls)
+    child->FParent = nullptr;
+  FControls.clear();
+  if (FParent) {
+    auto& siblings = FParent->FControls;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  if (FHandle) {
+    // The object is half destroyed: its window gets no more of its messages.
+    HWND window = FHandle;
+    FHandle = nullptr;
+    RemovePropA(window, kObjectProp);
+    if (FDefWndProc)
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FDefWndProc));
+    DestroyWindow(window);
+  }
+}
+
+TWinControl* TWinControl::FromHandle(HWND window) {
+  return window ? static_cast<TWinControl*>(GetPropA(window, kObjectProp)) : nullptr;
+}
+
+HWND TWinControl::Handle() {
+  if (!FHandle)
+    CreateHandle();
+  return FHandle;
+}
+
+HWND TWinControl::ParentHandle() {
+  if (FParent)
+    return FParent->Handle();
+  return FParentWindow;
+}
+
+void TWinControl::CreateHandle() {
+  TCreateParams params;
+  CreateParams(params);
+  CreateWindowHandle(params);
+  if (!FHandle)
+    throw Exception("Error creating window of class " + ClassName());
+  for (TWinControl* child : FControls)
+    child->Handle();
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+  params.Caption = FText;
+  bool child = FParent != nullptr || FParentWindow != nullptr;
+  params.Style = (child ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  if (FVisible)
+    params.Style |= WS_VISIBLE;
+  if (!FEnabled)
+    params.Style |= WS_DISABLED;
+  params.X = FLeft;
+  params.Y = FTop;
+  params.Width = FWidth;
+  params.Height = FHeight;
+  params.WndParent = ParentHandle();
+  params.WinClassName = ClassName();
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& params) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (!params.SystemClass) {
+    WNDCLASSEXA known{};
+    known.cbSize = sizeof(known);
+    if (!GetClassInfoExA(instance, params.WinClassName.c_str(), &known)) {
+      WNDCLASSEXA wc{};
+      wc.cbSize = sizeof(wc);
+      wc.style = params.WindowClassStyle;
+      wc.lpfnWndProc = StdWndProc;
+      wc.hInstance = instance;
+      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+      wc.lpszClassName = params.WinClassName.c_str();
+      if (!RegisterClassExA(&wc))
+        return;
+    }
+  }
+  HWND window = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
+                                params.Style, params.X, params.Y, params.Width, params.Height,
+                                params.WndParent, nullptr, instance, this);
+  if (!window)
+    return;
+  if (params.SystemClass) {
+    FHandle = window;
+    SetPropA(window, kObjectProp, this);
+    FDefWndProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+  }
+  // The system may have placed or sized the window itself (default positions).
+  UpdateBoundsFromWindow();
+}
+
+LRESULT CALLBACK TWinControl::StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  TWinControl* control = FromHandle(window);
+  if (!control && msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
+    control = static_cast<TWinControl*>(create->lpCreateParams);
+    if (control) {
+      control->FHandle = window;
+      SetPropA(window, kObjectProp, control);
+    }
+  }
+  if (!control)
+    return DefWindowProcA(window, msg, wparam, lparam);
+  // The object may destroy itself while it handles the message: the result
+  // lives here, not in the object.
+  TMessage message{msg, wparam, lparam, 0};
+  try {
+    control->WndProc(message);
+  } catch (const std::exception& error) {
+    if (Application)
+      Application->HandleException(error);
+  }
+  return message.Result;
+}
+
+void TWinControl::DefaultHandler(TMessage& message) {
+  if (!FHandle)
+    return;
+  message.Result = FDefWndProc
+                       ? CallWindowProcA(FDefWndProc, FHandle, message.Msg, message.WParam, message.LParam)
+                       : DefWindowProcA(FHandle, message.Msg, message.WParam, message.LParam);
+}
+
+void TWinControl::WndProc(TMessage& message) {
+  switch (message.Msg) {
+  case WM_ERASEBKGND: {
+    if (FDefWndProc)
+      break;
+    RECT rect;
+    GetClientRect(FHandle, &rect);
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(FColor));
+    FillRect(reinterpret_cast<HDC>(message.WParam), &rect, brush);
+    DeleteObject(brush);
+    message.Result = 1;
+    return;
+  }
+  case WM_SETCURSOR:
+    if (FCursor == crNone && LOWORD(message.LParam) == HTCLIENT) {
+      ::SetCursor(nullptr);
+      message.Result = TRUE;
+      return;
+    }
+    break;
+  case WM_WINDOWPOSCHANGED:
+    DefaultHandler(message);
+    UpdateBoundsFromWindow();
+    return;
+  case WM_SIZE:
+    DefaultHandler(message);
+    RealignControls();
+    return;
+  case WM_NCDESTROY: {
+    DefaultHandler(message);
+    HWND window = FHandle;
+    RemovePropA(window, kObjectProp);
+    FHandle = nullptr;
+    FDefWndProc = nullptr;
+    return;
+  }
+  }
+  DefaultHandler(message);
+}
+
+LRESULT TWinControl::Perform(UINT msg, WPARAM wparam, LPARAM lparam) {
+  TMessage message{msg, wparam, lparam, 0};
+  WndProc(message);
+  return message.Result;
+}
+
+void TWinControl::DestroyHandle() {
+  if (FHandle)
+    DestroyWindow(FHandle);
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+  if (parent == FParent)
+    return;
+  if (FParent) {
+    auto& siblings = FParent->FControls;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  FParent = parent;
+  if (parent) {
+    parent->FControls.push_back(this);
+    if (FHandle)
+      ::SetParent(FHandle, parent->HandleAllocated() ? parent->FHandle : parent->Handle());
+    else if (parent->HandleAllocated())
+      Handle();
+    RealignControls();
+    parent->RealignControls();
+  }
+}
+
+void TWinControl::SetParentWindow(HWND window) {
+  FParentWindow = window;
+  if (FHandle && !FParent)
+    ::SetParent(FHandle, window);
+}
+
+TWinControl* TWinControl::Controls(int index) const {
+  if (index < 0 || index >= ControlCount())
+    return nullptr;
+  return FControls[static_cast<size_t>(index)];
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  if (FHandle)
+    SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  RealignControls();
+}
+
+void TWinControl::UpdateBoundsFromWindow() {
+  if (!FHandle)
+    return;
+  RECT rect;
+  GetWindowRect(FHandle, &rect);
+  HWND parent = (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD) ? GetParent(FHandle) : nullptr;
+  if (parent)
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  FLeft = rect.left;
+  FTop = rect.top;
+  FWidth = rect.right - rect.left;
+  FHeight = rect.bottom - rect.top;
+}
+
+RECT TWinControl::ClientRect() {
+  RECT rect{0, 0, FWidth, FHeight};
+  if (FHandle)
+    GetClientRect(FHandle, &rect);
+  return rect;
+}
+
+int TWinControl::ClientWidth() {
+  RECT rect = ClientRect();
+  return rect.right - rect.left;
+}
+
+int TWinControl::ClientHeight() {
+  RECT rect = ClientRect();
+  return rect.bottom - rect.top;
+}
+
+void TWinControl::SetClientSize(int width, int height) {
+  int extraWidth = 0, extraHeight = 0;
+  if (FHandle) {
+    extraWidth = FWidth - ClientWidth();
+    extraHeight = FHeight - ClientHeight();
+  }
+  SetBounds(FLeft, FTop, width + extraWidth, height + extraHeight);
+}
+
+void TWinControl::SetVisible(bool visible) {
+  FVisible = visible;
+  if (visible) {
+    if (FHandle || !FParent || FParent->HandleAllocated())
+      ShowWindow(Handle(), SW_SHOWNA);
+  } else if (FHandle) {
+    ShowWindow(FHandle, SW_HIDE);
+  }
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+  FEnabled = enabled;
+  if (FHandle)
+    EnableWindow(FHandle, enabled);
+}
+
+std::string TWinControl::Text() {
+  if (!FHandle)
+    return FText;
+  int length = GetWindowTextLengthA(FHandle);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  int copied = GetWindowTextA(FHandle, text.data(), length + 1);
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+void TWinControl::SetText(const std::string& text) {
+  FText = text;
+  if (FHandle)
+    SetWindowTextA(FHandle, text.c_str());
+}
+
+void TWinControl::SetColor(COLORREF color) {
+  FColor = color;
+  Invalidate();
+}
+
+void TWinControl::SetAlign(TAlign align) {
+  FAlign = align;
+  if (FParent)
+    FParent->RealignControls();
+}
+
+void TWinControl::RealignControls() {
+  for (TWinControl* child : FControls)
+    if (child->FAlign == alClient) {
+      RECT rect = ClientRect();
+      child->SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    }
+}
+
+void TWinControl::Invalidate() {
+  if (FHandle)
+    InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TWinControl::Update() {
+  if (FHandle)
+    UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
+  SetColor(clWhite);
+}
+
+void TMemo::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.WinClassName = "EDIT";
+  params.SystemClass = true;
+  params.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL;
+  params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TMemo::Append(const std::string& text) {
+  if (!HandleAllocated()) {
+    SetText(TWinControl::Text() + text);
+    return;
+  }
+  int end = GetWindowTextLengthA(FHandle);
+  SendMessageA(FHandle, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+  SendMessageA(FHandle, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}

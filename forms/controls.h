@@ -1,0 +1,145 @@
+// Windowed controls: TWinControl wraps one window that it creates when its
+// handle is first needed and destroys with itself; one static window procedure
+// forwards every message to the object's virtual WndProc. TMemo is the
+// system's multi-line edit. User-interface thread only.
+#pragma once
+
+#include "forms/component.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct TMessage {
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result;
+};
+
+// What CreateParams fills in and CreateWindowHandle creates the window from.
+struct TCreateParams {
+  std::string Caption;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HWND WndParent = nullptr;
+  // The window class: registered under this name with this style for our own
+  // classes; a system class (for example "EDIT") is used as it is and
+  // subclassed instead.
+  std::string WinClassName;
+  UINT WindowClassStyle = CS_DBLCLKS;
+  bool SystemClass = false;
+};
+
+enum TAlign { alNone, alClient };
+enum TCursor { crDefault, crNone };
+
+// Colours are COLORREF values.
+constexpr COLORREF clBlack = RGB(0, 0, 0);
+constexpr COLORREF clWhite = RGB(255, 255, 255);
+constexpr COLORREF clBtnFace = 0xFF000000 | COLOR_BTNFACE;  // a system colour
+COLORREF ColorToRGB(COLORREF color);
+
+class TWinControl : public TComponent {
+public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  // The window, created (with those of the parent chain) when first asked for.
+  HWND Handle();
+  bool HandleAllocated() const { return FHandle != nullptr; }
+  void HandleNeeded() { Handle(); }
+  void DestroyHandle();
+
+  // The control this one is a child of, or a foreign window that stands in
+  // for a parent control (previews inside another program's window).
+  TWinControl* Parent() const { return FParent; }
+  void SetParent(TWinControl* parent);
+  HWND ParentWindow() const { return FParentWindow; }
+  void SetParentWindow(HWND window);
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TWinControl* Controls(int index) const;
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  RECT BoundsRect() const { return RECT{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+  void SetBounds(int left, int top, int width, int height);
+  void SetLeft(int left) { SetBounds(left, FTop, FWidth, FHeight); }
+  void SetTop(int top) { SetBounds(FLeft, top, FWidth, FHeight); }
+  void SetWidth(int width) { SetBounds(FLeft, FTop, width, FHeight); }
+  void SetHeight(int height) { SetBounds(FLeft, FTop, FWidth, height); }
+  RECT ClientRect();
+  int ClientWidth();
+  int ClientHeight();
+  void SetClientSize(int width, int height);
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool enabled);
+
+  std::string Text();
+  void SetText(const std::string& text);
+  COLORREF Color() const { return FColor; }
+  void SetColor(COLORREF color);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor cursor) { FCursor = cursor; }
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign align);
+
+  void Invalidate();
+  void Update();
+  void Repaint();
+
+  // Sends a message straight to WndProc, as the window would get it.
+  LRESULT Perform(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
+  virtual void WndProc(TMessage& message);
+
+  // The object behind one of our windows, or null.
+  static TWinControl* FromHandle(HWND window);
+
+protected:
+  virtual void CreateParams(TCreateParams& params);
+  virtual void CreateWindowHandle(const TCreateParams& params);
+  // Gives the message the window class's own processing.
+  void DefaultHandler(TMessage& message);
+  void RealignControls();
+  // Our own bounds follow the window after the system moved or sized it.
+  void UpdateBoundsFromWindow();
+
+  HWND FHandle = nullptr;
+
+private:
+  static LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
+  void CreateHandle();
+  HWND ParentHandle();
+
+  WNDPROC FDefWndProc = nullptr;
+  TWinControl* FParent = nullptr;
+  HWND FParentWindow = nullptr;
+  std::vector<TWinControl*> FControls;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  std::string FText;
+  COLORREF FColor = clBtnFace;
+  TCursor FCursor = crDefault;
+  TAlign FAlign = alNone;
+};
+
+// The system's multi-line edit control: both scroll bars, no word wrapping.
+class TMemo : public TWinControl {
+public:
+  explicit TMemo(TComponent* owner);
+  // Adds text at the end, keeping what is there.
+  void Append(const std::string& text);
+
+protected:
+  void CreateParams(TCreateParams& params) override;
+};

@@ -1,0 +1,326 @@
+#include "forms/forms.h"
+
+#include <typeinfo>
+#include <vector>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Posted to a form that has been released; it destroys the form. The message
+// lies above the range that the framework's own messages use.
+constexpr UINT CM_RELEASE = WM_USER + 0x7000;
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
+  if (IsWindowVisible(window) && IsWindowEnabled(window))
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  return TRUE;
+}
+
+LRESULT CALLBACK ApplicationWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_CLOSE) {
+    if (Application && Application->MainForm())
+      Application->MainForm()->Close();
+    return 0;
+  }
+  return DefWindowProcA(window, msg, wparam, lparam);
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  TWinControl::SetVisible(false);
+}
+
+TForm::~TForm() {
+  if (OnDestroy) {
+    try {
+      OnDestroy(this);
+    } catch (const std::exception& error) {
+      if (Application)
+        Application->HandleException(error);
+    }
+  }
+  if (Application)
+    Application->FormDestroyed(this);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  FBorderStyle = style;
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  FFormStyle = style;
+  if (HandleAllocated())
+    SetWindowPos(FHandle, style == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.Style &= ~WS_VISIBLE;
+  bool child = Parent() != nullptr || ParentWindow() != nullptr;
+  DWORD frame = 0;
+  switch (FBorderStyle) {
+  case bsNone:
+    break;
+  case bsSingle:
+    frame = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    break;
+  case bsSizeable:
+    frame = WS_OVERLAPPEDWINDOW;
+    break;
+  case bsDialog:
+    frame = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    params.ExStyle |= WS_EX_DLGMODALFRAME;
+    break;
+  case bsToolWindow:
+    frame = WS_CAPTION | WS_SYSMENU;
+    params.ExStyle |= WS_EX_TOOLWINDOW;
+    break;
+  case bsSizeToolWin:
+    frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    params.ExStyle |= WS_EX_TOOLWINDOW;
+    break;
+  }
+  params.Style |= frame;
+  if (!child) {
+    // A top-level form belongs to the application window, which keeps it
+    // off the task bar and above nothing in particular.
+    params.WndParent = Application ? Application->Handle() : nullptr;
+    if (FFormStyle == fsStayOnTop)
+      params.ExStyle |= WS_EX_TOPMOST;
+    switch (FPosition) {
+    case poDefault:
+      params.X = params.Y = params.Width = params.Height = CW_USEDEFAULT;
+      break;
+    case poDefaultPosOnly:
+      params.X = params.Y = CW_USEDEFAULT;
+      break;
+    case poDefaultSizeOnly:
+      params.Width = params.Height = CW_USEDEFAULT;
+      break;
+    case poScreenCenter:
+      params.X = (GetSystemMetrics(SM_CXSCREEN) - params.Width) / 2;
+      params.Y = (GetSystemMetrics(SM_CYSCREEN) - params.Height) / 2;
+      break;
+    case poDesigned:
+      break;
+    }
+  }
+}
+
+void TForm::SetVisible(bool visible) {
+  TWinControl::SetVisible(visible);
+  if (visible && !Parent() && !ParentWindow()) {
+    ShowWindow(FHandle, SW_SHOW);
+    SetForegroundWindow(FHandle);
+  }
+}
+
+void TForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+  case WM_CLOSE:
+    Close();
+    message.Result = 0;
+    return;
+  case CM_RELEASE:
+    delete this;
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery)
+    OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery())
+    return;
+  TCloseAction action = caHide;
+  if (OnClose)
+    OnClose(this, action);
+  if (action == caNone)
+    return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+  case caHide:
+    Hide();
+    break;
+  case caMinimize:
+    if (HandleAllocated())
+      ShowWindow(FHandle, SW_MINIMIZE);
+    break;
+  case caFree:
+    Release();
+    break;
+  case caNone:
+    break;
+  }
+}
+
+void TForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    if (OnClose)
+      OnClose(this, action);
+  }
+  if (action == caNone)
+    FModalResult = mrNone;
+  else if (action == caFree)
+    Release();
+}
+
+TModalResult TForm::ShowModal() {
+  if (FModal || Visible())
+    throw Exception("Cannot make a visible window modal");
+  HWND self = Handle();
+  std::vector<HWND> disabled;
+  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+  for (HWND window : disabled)
+    if (window != self)
+      EnableWindow(window, FALSE);
+  FModal = true;
+  FModalResult = mrNone;
+  auto restore = [&] {
+    for (HWND window : disabled)
+      if (window != self && IsWindow(window))
+        EnableWindow(window, TRUE);
+    FModal = false;
+  };
+  try {
+    Show();
+    do {
+      Application->HandleMessage();
+      if (Application->Terminated())
+        FModalResult = mrCancel;
+      else if (FModalResult != mrNone)
+        CloseModal();
+    } while (FModalResult == mrNone);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  Hide();
+  return FModalResult;
+}
+
+void TForm::Release() {
+  if (HandleAllocated())
+    PostMessageA(FHandle, CM_RELEASE, 0, 0);
+  else
+    delete this;
+}
+
+TApplication::TApplication() : TComponent(nullptr) {
+  Application = this;
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name = path;
+  size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos)
+    name = name.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  Title = dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+TApplication::~TApplication() {
+  // The forms still reach the application while they are destroyed.
+  DestroyComponents();
+  if (FHandle)
+    DestroyWindow(FHandle);
+  if (Application == this)
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  if (FHandle)
+    return;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  if (!GetClassInfoExA(instance, "TApplication", &wc)) {
+    wc = WNDCLASSEXA{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = ApplicationWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, "MAINICON");
+    wc.lpszClassName = "TApplication";
+    RegisterClassExA(&wc);
+  }
+  FHandle = CreateWindowExA(0, "TApplication", Title.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                            nullptr, nullptr, instance, nullptr);
+}
+
+void TApplication::Run() {
+  if (ShowMainForm && FMainForm)
+    FMainForm->Show();
+  while (!FTerminated) {
+    try {
+      HandleMessage();
+    } catch (const std::exception& error) {
+      HandleException(error);
+    }
+  }
+}
+
+void TApplication::Terminate() {
+  PostQuitMessage(0);
+}
+
+bool TApplication::ProcessMessage() {
+  MSG msg;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    return false;
+  if (msg.message == WM_QUIT) {
+    FTerminated = true;
+    return true;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  return true;
+}
+
+void TApplication::HandleMessage() {
+  if (!ProcessMessage())
+    WaitMessage();
+}
+
+void TApplication::ProcessMessages() {
+  while (ProcessMessage()) {
+  }
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+  return ::MessageBoxA(FHandle, text.c_str(), caption.c_str(), flags);
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  if (dynamic_cast<const EAbort*>(&error))
+    return;
+  ShowException(error);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  MessageBox(error.what(), Title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  if (FMainForm == form)
+    FMainForm = nullptr;
+}

@@ -1,0 +1,124 @@
+// Forms and the application object. A TForm is a top-level window (or, for
+// previews, a child of a foreign window) with close rules and a modal loop;
+// TApplication owns the forms, the hidden application window and the message
+// loop. One TApplication per process, reached through Application; everything
+// runs on the user-interface thread.
+#pragma once
+
+#include "forms/controls.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = IDOK;
+constexpr TModalResult mrCancel = IDCANCEL;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TForm : public TWinControl {
+public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  std::string Caption() { return Text(); }
+  void SetCaption(const std::string& caption) { SetText(caption); }
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle style);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition position) { FPosition = position; }
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle style);
+
+  void SetVisible(bool visible) override;
+  // Shows the form and runs a message loop until ModalResult is set or the
+  // application terminates; other windows of the program are disabled meanwhile.
+  TModalResult ShowModal();
+  bool Modal() const { return FModal; }
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult result) { FModalResult = result; }
+
+  // Asks OnCloseQuery, then OnClose decides what closing does (hide by
+  // default). Closing the main form terminates the application; closing a
+  // modal form ends its loop with mrCancel.
+  void Close();
+  bool CloseQuery();
+  // Destroys the form once the messages pending for it have been handled.
+  void Release();
+
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnDestroy;
+
+  void WndProc(TMessage& message) override;
+
+protected:
+  void CreateParams(TCreateParams& params) override;
+
+private:
+  void CloseModal();
+
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TPosition FPosition = poDesigned;
+  TFormStyle FFormStyle = fsNormal;
+  bool FModal = false;
+  TModalResult FModalResult = mrNone;
+};
+
+class TApplication : public TComponent {
+public:
+  TApplication();
+  ~TApplication() override;
+
+  // Creates the hidden application window.
+  void Initialize();
+  HWND Handle() const { return FHandle; }
+
+  // Creates a form owned by the application; the first one becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(this);
+    if (!FMainForm)
+      FMainForm = reference;
+  }
+  TForm* MainForm() const { return FMainForm; }
+  bool ShowMainForm = true;
+  std::string Title;
+
+  // Runs the message loop until the application terminates.
+  void Run();
+  // Ends the message loop once the current message has been handled.
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // Handles one message, waiting for it when none is there.
+  void HandleMessage();
+  // Handles every message that is waiting, without waiting for more.
+  void ProcessMessages();
+
+  // A message box that belongs to the application window.
+  int MessageBox(const std::string& text, const std::string& caption, UINT flags = MB_OK);
+  // What the loop does with an exception that escapes a handler: the silent
+  // abort is dropped, anything else is shown.
+  void HandleException(const std::exception& error);
+  void ShowException(const std::exception& error);
+
+private:
+  friend class TForm;
+  bool ProcessMessage();
+  void FormDestroyed(TForm* form);
+
+  HWND FHandle = nullptr;
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+};
+
+// The process's application object: set while one exists.
+extern TApplication* Application;

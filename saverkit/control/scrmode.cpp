@@ -1,0 +1,232 @@
+#include "saverkit/control/scrmode.h"
+
+#include "forms/forms.h"
+#include "saverkit/control/scrdebug.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+TScrControl* CurrentScrControl = nullptr;
+TScrMode CurrentScrMode = smNone;
+TScrForm* CurrentScrPreview = nullptr;
+TScrForm* CurrentScrFull = nullptr;
+TScrDialog* CurrentScrConfig = nullptr;
+
+namespace {
+
+// Owns the two handles that process creation returns.
+class TProcessHandles {
+public:
+  PROCESS_INFORMATION Info{};
+  TProcessHandles() = default;
+  TProcessHandles(const TProcessHandles&) = delete;
+  TProcessHandles& operator=(const TProcessHandles&) = delete;
+  ~TProcessHandles() {
+    if (Info.hThread)
+      CloseHandle(Info.hThread);
+    if (Info.hProcess)
+      CloseHandle(Info.hProcess);
+  }
+};
+
+void ShowError(const char* text) {
+  if (Application)
+    Application->MessageBox(text, "Error", MB_OK);
+  else
+    MessageBoxA(nullptr, text, "Error", MB_OK);
+}
+
+const char* SkipBlanks(const char* p) {
+  while (*p == ' ')
+    ++p;
+  return p;
+}
+
+const char* SkipBlanksAndColons(const char* p) {
+  while (*p == ' ' || *p == ':')
+    ++p;
+  return p;
+}
+
+// A signed integer in decimal, 0x hexadecimal or leading-zero octal, with any
+// text after it ignored; false when no digit could be converted.
+bool ReadInteger(const char* p, long long& value) {
+  char* end = nullptr;
+  value = std::strtoll(p, &end, 0);
+  return end != p;
+}
+
+HWND HandleFromInteger(long long value) {
+  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
+}
+
+// The window named by the text if it exists, else the foreground window.
+HWND ExistingWindowOrForeground(const char* p) {
+  long long value = 0;
+  if (*p && ReadInteger(p, value) && IsWindow(HandleFromInteger(value)))
+    return HandleFromInteger(value);
+  return GetForegroundWindow();
+}
+
+bool Lower(char c, char letter) {
+  return c == letter || c == letter - 'a' + 'A';
+}
+
+}  // namespace
+
+bool ParseCommandLine(TScrMode& mode, HWND& window) {
+  return ParseCommandLine(GetCommandLineA(), mode, window);
+}
+
+bool ParseCommandLine(const char* commandLine, TScrMode& mode, HWND& window) {
+  if (!commandLine)
+    return false;
+  const char* p = commandLine;
+  if (*p == '"') {
+    p = std::strchr(p + 1, '"');
+    if (!p)
+      return false;
+    ++p;
+  } else {
+    while (*p && *p != ' ')
+      ++p;
+  }
+  p = SkipBlanks(p);
+
+  if (!*p) {
+    mode = smCRegular;
+    window = nullptr;
+    return true;
+  }
+  if (Lower(*p, 'c')) {
+    window = ExistingWindowOrForeground(SkipBlanksAndColons(p + 1));
+    mode = smCRegular;
+    return true;
+  }
+
+  if (*p == '-')
+    ++p;
+  if (*p == '/')
+    ++p;
+
+  if (Lower(*p, 'p') || Lower(*p, 'l')) {
+    p = SkipBlanksAndColons(p + 1);
+    if (!*p)
+      return false;
+    HWND host = nullptr;
+    if (std::strcmp(p, "peekbox") == 0 || std::strcmp(p, "Peekbox") == 0 ||
+        std::strcmp(p, "PEEKBOX") == 0) {
+      host = CheckForPeekbox();
+      if (!host) {
+        ShowError("Could not find Peekbox for preview");
+        return false;
+      }
+    } else {
+      long long value = 0;
+      if (!ReadInteger(p, value) || !IsWindow(HandleFromInteger(value)))
+        return false;
+      host = HandleFromInteger(value);
+    }
+    mode = smSPMain;
+    window = host;
+    return true;
+  }
+  if (Lower(*p, 'c')) {
+    mode = smCRegular;
+    window = GetForegroundWindow();
+    return true;
+  }
+  if (Lower(*p, 's')) {
+    mode = smSFull;
+    window = nullptr;
+    return true;
+  }
+  if (Lower(*p, 'a')) {
+    window = ExistingWindowOrForeground(SkipBlanksAndColons(p + 1));
+    mode = smPasswordChange;
+    return true;
+  }
+  return false;
+}
+
+HWND CheckForPeekbox() {
+  HWND host = FindWindowA("Peekbox", nullptr);
+  if (!host) {
+    char commandLine[] = "Peekbox";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    TProcessHandles process;
+    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE,
+                        CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
+                        &startup, &process.Info)) {
+      ShowError("Error creating Peekbox process");
+      return nullptr;
+    }
+    DWORD waited = WaitForInputIdle(process.Info.hProcess, 2000);
+    if (waited == WAIT_TIMEOUT) {
+      ShowError("Peekbox never becomes idle");
+      return nullptr;
+    }
+    if (waited != 0) {
+      ShowError("Miscellaneous error after Peekbox execution");
+      return nullptr;
+    }
+    host = FindWindowA("Peekbox", nullptr);
+  }
+  if (!host) {
+    ShowError("Unable to find Peekbox window");
+    return nullptr;
+  }
+  SetForegroundWindow(host);
+  HWND child = GetWindow(host, GW_CHILD);
+  if (!child) {
+    ShowError("Could not find Peekbox child");
+    return nullptr;
+  }
+  return child;
+}
+
+void StopAppWindowFromAppearingOnTaskbar() {
+  if (!Application || !Application->Handle())
+    return;
+  SetWindowLongPtrA(Application->Handle(), GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+  ShowWindow(Application->Handle(), SW_HIDE);
+}
+
+namespace {
+
+template <class T>
+T* Defined(T* value, const char* complaint) {
+  if (!value) {
+    ScrDebug(tlErr, complaint);
+    Abort();
+  }
+  return value;
+}
+
+}  // namespace
+
+TScrControl* ScrControl() {
+  return Defined(CurrentScrControl, "Access to ScrControl; but it hasn't yet been defined.");
+}
+
+TScrMode ScrMode() {
+  if (CurrentScrMode == smNone) {
+    ScrDebug(tlErr, "Access to ScrMode; but it hasn't yet been defined!");
+    Abort();
+  }
+  return CurrentScrMode;
+}
+
+TScrForm* ScrPreview() {
+  return Defined(CurrentScrPreview, "Access to ScrPreview; but it is not defined!");
+}
+
+TScrForm* ScrFull() {
+  return Defined(CurrentScrFull, "Access to ScrFull; but it is not defined!");
+}
+
+TScrDialog* ScrConfig() {
+  return Defined(CurrentScrConfig, "Access to ScrConfig; but it is not defined!");
+}

@@ -1,0 +1,250 @@
+#include "tests/support/winsupport.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string EnvironmentBlock(const std::map<std::string, std::string>& extra) {
+  std::map<std::string, std::string> all;
+  char* inherited = GetEnvironmentStringsA();
+  for (const char* p = inherited; *p; p += std::strlen(p) + 1) {
+    std::string entry = p;
+    size_t equals = entry.find('=', 1);
+    if (equals != std::string::npos)
+      all[entry.substr(0, equals)] = entry.substr(equals + 1);
+  }
+  FreeEnvironmentStringsA(inherited);
+  for (const auto& [name, value] : extra)
+    all[name] = value;
+  std::string block;
+  for (const auto& [name, value] : all) {
+    block += name + "=" + value;
+    block += '\0';
+  }
+  block += '\0';
+  return block;
+}
+
+std::string ReadRemoteString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
+  std::string text(info.nDebugStringLength, '\0');
+  SIZE_T read = 0;
+  ReadProcessMemory(process, info.lpDebugStringData, text.data(), text.size(), &read);
+  text.resize(read);
+  while (!text.empty() && text.back() == '\0')
+    text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+TChildResult RunChild(const std::string& commandLine, const TChildOptions& options) {
+  TChildResult result;
+  std::string environment = EnvironmentBlock(options.Environment);
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  DWORD flags = options.Debug ? DEBUG_ONLY_THIS_PROCESS : 0;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, environment.data(),
+                      options.WorkingDirectory.empty() ? nullptr : options.WorkingDirectory.c_str(),
+                      &startup, &info))
+    return result;
+  result.Started = true;
+  DWORD deadline = GetTickCount() + options.TimeoutMs;
+  if (options.Debug) {
+    bool running = true;
+    while (running) {
+      DEBUG_EVENT event{};
+      if (!WaitForDebugEvent(&event, 200)) {
+        if (GetTickCount() > deadline) {
+          result.TimedOut = true;
+          TerminateProcess(info.hProcess, 1);
+        }
+        continue;
+      }
+      switch (event.dwDebugEventCode) {
+      case OUTPUT_DEBUG_STRING_EVENT:
+        result.DebugStrings.push_back(ReadRemoteString(info.hProcess, event.u.DebugString));
+        break;
+      case CREATE_PROCESS_DEBUG_EVENT:
+        if (event.u.CreateProcessInfo.hFile)
+          CloseHandle(event.u.CreateProcessInfo.hFile);
+        break;
+      case LOAD_DLL_DEBUG_EVENT:
+        if (event.u.LoadDll.hFile)
+          CloseHandle(event.u.LoadDll.hFile);
+        break;
+      case EXIT_PROCESS_DEBUG_EVENT:
+        running = false;
+        break;
+      }
+      DWORD status = event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT ? DBG_EXCEPTION_NOT_HANDLED
+                                                                      : DBG_CONTINUE;
+      ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+    }
+  }
+  if (WaitForSingleObject(info.hProcess, options.TimeoutMs) == WAIT_TIMEOUT) {
+    result.TimedOut = true;
+    TerminateProcess(info.hProcess, 1);
+    WaitForSingleObject(info.hProcess, 5000);
+  }
+  GetExitCodeProcess(info.hProcess, &result.ExitCode);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return result;
+}
+
+std::string SelfPath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+std::string SelfDirectory() {
+  std::string path = SelfPath();
+  return path.substr(0, path.find_last_of('\\'));
+}
+
+std::string QuotedSelf() {
+  return "\"" + SelfPath() + "\"";
+}
+
+TChildResult RunScenario(const std::string& scenario, const std::string& arguments,
+                         TChildOptions options) {
+  options.Environment["ZANTHE_SCENARIO"] = scenario;
+  return RunChild(QuotedSelf() + (arguments.empty() ? "" : " " + arguments), options);
+}
+
+TDialogWatcher::TDialogWatcher(DWORD processId, std::vector<std::string> closeCaptions)
+    : FProcessId(processId), FCloseCaptions(std::move(closeCaptions)) {
+  FThread = std::thread([this] { Watch(); });
+}
+
+TDialogWatcher::~TDialogWatcher() {
+  FStop = true;
+  FThread.join();
+}
+
+void TDialogWatcher::Watch() {
+  while (!FStop) {
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(this));
+    Sleep(50);
+  }
+}
+
+BOOL CALLBACK TDialogWatcher::Visit(HWND window, LPARAM data) {
+  auto* self = reinterpret_cast<TDialogWatcher*>(data);
+  if (!IsWindowVisible(window))
+    return TRUE;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (self->FProcessId && processId != self->FProcessId)
+    return TRUE;
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  char caption[256] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  bool dialog = std::string(className) == "#32770";
+  bool toClose = false;
+  for (const std::string& wanted : self->FCloseCaptions)
+    toClose = toClose || wanted == caption;
+  if (!dialog && !toClose)
+    return TRUE;
+  if (toClose) {
+    // Closed again whenever it shows again.
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+  }
+  {
+    std::lock_guard<std::mutex> lock(self->FLock);
+    for (HWND handled : self->FHandled)
+      if (handled == window)
+        return TRUE;
+    self->FHandled.push_back(window);
+    {
+      char text[1024] = {};
+      GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+      self->FSeen.push_back({caption, text, processId});
+    }
+  }
+  PostMessageA(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+std::vector<TSeenDialog> TDialogWatcher::Seen() {
+  std::lock_guard<std::mutex> lock(FLock);
+  return FSeen;
+}
+
+std::vector<std::string> TDialogWatcher::Texts() {
+  std::vector<std::string> texts;
+  for (const TSeenDialog& dialog : Seen())
+    texts.push_back(dialog.Text);
+  return texts;
+}
+
+TTempDir::TTempDir() {
+  char base[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, base);
+  char name[64];
+  std::snprintf(name, sizeof name, "zanthe-test-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+  FPath = std::string(base) + name;
+  for (int n = 0; !CreateDirectoryA(FPath.c_str(), nullptr); ++n)
+    FPath = std::string(base) + name + "-" + std::to_string(n);
+}
+
+TTempDir::~TTempDir() {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((FPath + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name != "." && name != "..")
+        DeleteFileA((FPath + "\\" + name).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(FPath.c_str());
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::string contents;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+    return contents;
+  char buffer[4096];
+  size_t read;
+  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    contents.append(buffer, read);
+  std::fclose(file);
+  return contents;
+}
+
+void WriteWholeFile(const std::string& path, const std::string& contents) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file)
+    return;
+  std::fwrite(contents.data(), 1, contents.size(), file);
+  std::fclose(file);
+}
+
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  DWORD deadline = GetTickCount() + timeoutMs;
+  while (!done()) {
+    if (GetTickCount() > deadline)
+      return false;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}

@@ -1,0 +1,104 @@
+// What the Windows tests share: running a child process (optionally as its
+// debugger, collecting its debugger output), answering message boxes from a
+// watcher thread, scenarios that a test executable runs in a child copy of
+// itself, and small file helpers.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The result of a child process that ran to its end.
+struct TChildResult {
+  bool Started = false;
+  bool TimedOut = false;
+  DWORD ExitCode = 0;
+  std::vector<std::string> DebugStrings;  // when run as its debugger
+};
+
+struct TChildOptions {
+  std::map<std::string, std::string> Environment;  // added to ours
+  bool Debug = false;                              // collect OutputDebugString
+  DWORD TimeoutMs = 20000;
+  std::string WorkingDirectory;                    // empty: ours
+};
+
+TChildResult RunChild(const std::string& commandLine, const TChildOptions& options = {});
+
+// This executable's full path, quoted for a command line.
+std::string QuotedSelf();
+std::string SelfPath();
+std::string SelfDirectory();
+
+// Runs a named scenario in a child copy of this executable: the child's main
+// sees ZANTHE_SCENARIO and calls RunScenario instead of the tests. The rest of
+// the command line is the child's own ("/p 123"), since scenarios may read it.
+TChildResult RunScenario(const std::string& scenario, const std::string& arguments,
+                         TChildOptions options = {});
+
+// Defined by each test executable that has scenarios: runs one in this
+// process and returns its exit code.
+int RunScenarioInProcess(const std::string& scenario);
+
+// A message box or other dialog seen by a TDialogWatcher.
+struct TSeenDialog {
+  std::string Caption;
+  std::string Text;
+  DWORD ProcessId;
+};
+
+// Watches for visible dialogs (message boxes) of the given process (0: any
+// process) from a thread of its own, records their caption and text, and
+// answers each with OK; also closes visible top-level windows whose caption
+// is in CloseCaptions.
+class TDialogWatcher {
+public:
+  explicit TDialogWatcher(DWORD processId = GetCurrentProcessId(),
+                          std::vector<std::string> closeCaptions = {});
+  ~TDialogWatcher();
+  TDialogWatcher(const TDialogWatcher&) = delete;
+  TDialogWatcher& operator=(const TDialogWatcher&) = delete;
+
+  std::vector<TSeenDialog> Seen();
+  std::vector<std::string> Texts();
+
+private:
+  void Watch();
+  static BOOL CALLBACK Visit(HWND window, LPARAM self);
+
+  DWORD FProcessId;
+  std::vector<std::string> FCloseCaptions;
+  std::mutex FLock;
+  std::vector<TSeenDialog> FSeen;
+  std::vector<HWND> FHandled;
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
+};
+
+// A folder of its own under the system's temporary folder, removed with its
+// files when the object goes.
+class TTempDir {
+public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  const std::string& Path() const { return FPath; }
+  std::string File(const std::string& name) const { return FPath + "\\" + name; }
+
+private:
+  std::string FPath;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& contents);
+bool FileExists(const std::string& path);
+
+// Pumps this thread's messages until the predicate holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
