@@ -6,9 +6,10 @@
 #include "render/canvas.h"
 
 // The measuring rule. A font chosen by point size is 11 pixels tall, whatever
-// the size (the painters use sizes 7 and 8, which the serif face renders 11
-// pixels tall). A font chosen by a pixel height h is |h| pixels tall. Text of
-// n bytes is n x height / 2 pixels wide (integer division) and height tall.
+// the size: the painters use sizes 7 and 8, which the serif face measures 10
+// and 12 pixels tall, so captions ask for the same whole height units. A font
+// chosen by a pixel height h is |h| pixels tall. Text of n bytes is
+// n x height / 2 pixels wide (integer division) and height tall.
 class TStandInCanvas : public TCanvas {
  public:
   static constexpr int kPointFontHeight = 11;
