@@ -116,34 +116,22 @@ void WriteLabel(TCanvas* canvas, const TLabelArea& area, const std::string& labe
                top + (bottom - top - e.Height) / 2, label);
 }
 
-void PaintSplit(TCanvas* canvas, const TGlyphFrame& f, int p1, const TWireEnds& L,
-                const TWireEnds& R) {
-  // Without a bundle there is no wire to split.
+// A split (the bundle on the left, its two copies on the right) or, mirrored,
+// a merge: a triangle for one wire, a seven-point polygon for a bundle.
+void PaintFork(TCanvas* canvas, int p1, int xBundle, const TWireEnds& bundle, int xCopies,
+               const TWireEnds& copies) {
+  // Without a bundle there is no wire to split or merge.
   if (p1 == 0) return;
   if (p1 == 1) {
-    const TPoint points[] = {{f.Xa, L[0]}, {f.Xb, R[0]}, {f.Xb, R[1]}};
+    const TPoint points[] = {{xBundle, bundle[0]}, {xCopies, copies[0]}, {xCopies, copies[1]}};
     canvas->Polygon(points, 3);
     return;
   }
-  int m = (L[p1 - 1] + L[0]) / 2;
-  const TPoint points[] = {{f.Xa, L[0]},          {f.Xb, R[0]}, {f.Xb, R[p1 - 1]},
-                           {f.Xa, m},             {f.Xb, R[p1]}, {f.Xb, R[2 * p1 - 1]},
-                           {f.Xa, L[p1 - 1]}};
-  canvas->Polygon(points, 7);
-}
-
-void PaintMerge(TCanvas* canvas, const TGlyphFrame& f, int p1, const TWireEnds& L,
-                const TWireEnds& R) {
-  if (p1 == 0) return;
-  if (p1 == 1) {
-    const TPoint points[] = {{f.Xb, R[0]}, {f.Xa, L[0]}, {f.Xa, L[1]}};
-    canvas->Polygon(points, 3);
-    return;
-  }
-  int m = (R[p1 - 1] + R[0]) / 2;
-  const TPoint points[] = {{f.Xb, R[0]},          {f.Xa, L[0]}, {f.Xa, L[p1 - 1]},
-                           {f.Xb, m},             {f.Xa, L[p1]}, {f.Xa, L[2 * p1 - 1]},
-                           {f.Xb, R[p1 - 1]}};
+  int m = (bundle[p1 - 1] + bundle[0]) / 2;
+  const TPoint points[] = {{xBundle, bundle[0]},      {xCopies, copies[0]},
+                           {xCopies, copies[p1 - 1]}, {xBundle, m},
+                           {xCopies, copies[p1]},     {xCopies, copies[2 * p1 - 1]},
+                           {xBundle, bundle[p1 - 1]}};
   canvas->Polygon(points, 7);
 }
 
@@ -281,10 +269,10 @@ void PaintGlyph(TCanvas* canvas, GlyphCode code, const GlyphBand& band, const TW
       for (int i = 0; i < p2; ++i) Line(canvas, f.Xa, L[p1 + i], f.Xb, R[i]);
       break;
     case gkSplit:
-      PaintSplit(canvas, f, p1, L, R);
+      PaintFork(canvas, p1, f.Xa, L, f.Xb, R);
       break;
     case gkMerge:
-      PaintMerge(canvas, f, p1, L, R);
+      PaintFork(canvas, p1, f.Xb, R, f.Xa, L);
       break;
     case gkCup:
       PaintFan(canvas, f, true, p1, L, R);
