@@ -57,7 +57,8 @@ TChildResult RunChild(const std::string& commandLine, const TChildOptions& optio
     bool running = true;
     while (running) {
       DEBUG_EVENT event{};
-      if (!WaitForDebugEvent(&event, 200)) {
+      if (!WaitForDebugEvent(&event, 20)) {
+        PumpMessages();
         if (GetTickCount() > deadline) {
           result.TimedOut = true;
           TerminateProcess(info.hProcess, 1);
@@ -85,7 +86,11 @@ TChildResult RunChild(const std::string& commandLine, const TChildOptions& optio
       ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
     }
   }
-  if (WaitForSingleObject(info.hProcess, options.TimeoutMs) == WAIT_TIMEOUT) {
+  // Our windows keep answering while the child runs: it may send them
+  // messages, as the system does when the active window changes.
+  bool ended = PumpUntil([&] { return WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0; },
+                         options.TimeoutMs);
+  if (!ended) {
     result.TimedOut = true;
     TerminateProcess(info.hProcess, 1);
     WaitForSingleObject(info.hProcess, 5000);
@@ -144,8 +149,12 @@ BOOL CALLBACK TDialogWatcher::Visit(HWND window, LPARAM data) {
     return TRUE;
   char className[64] = {};
   GetClassNameA(window, className, sizeof className);
+  // Reading a caption must not send a message: the window's thread may be
+  // busy waiting for a child process.
+  wchar_t wide[256] = {};
+  InternalGetWindowText(window, wide, 256);
   char caption[256] = {};
-  GetWindowTextA(window, caption, sizeof caption);
+  WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr);
   bool dialog = std::string(className) == "#32770";
   bool toClose = false;
   for (const std::string& wanted : self->FCloseCaptions)
@@ -234,16 +243,20 @@ bool FileExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   DWORD deadline = GetTickCount() + timeoutMs;
   while (!done()) {
     if (GetTickCount() > deadline)
       return false;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
+    PumpMessages();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
   return true;
