@@ -1,7 +1,6 @@
-// Glyph metrics: the natural gap lists of a glyph's two sides and the width of
-// a glyph, in the height and width units of the diagram. The TGrid members of
-// the same family (ColumnWidth, Width, Height, GapTotal) are in metrics.cpp.
-// Measuring sets the canvas font; the canvas is borrowed for the call.
+// Glyph metrics: a glyph's natural gap lists and width in diagram units (the
+// TGrid members ColumnWidth, Width, Height and GapTotal live in metrics.cpp).
+// Measuring sets the font of the canvas, which is borrowed for the call.
 #pragma once
 
 #include "proof/glyph.h"

@@ -1,7 +1,6 @@
-// TGdiCanvas: the canvas over a Win32 device context. The DC is borrowed (a
-// window DC or a memory DC) and must outlive the canvas; every pen, brush, font
-// and region the canvas creates is its own and is released, after the DC's
-// original objects are selected back, when the canvas is destroyed. UI thread.
+// TGdiCanvas: the canvas over a borrowed Win32 device context (window or memory
+// DC, which outlives it); it owns every pen, brush, font and region it makes and
+// gives the DC back with its own objects selected. TGdiBitmap: off-screen bitmap.
 #pragma once
 
 #include <windows.h>
