@@ -261,3 +261,73 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   }
   return true;
 }
+
+TChildProcess::TChildProcess(const std::string& commandLine) {
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &FInfo))
+    FInfo = PROCESS_INFORMATION{};
+}
+
+TChildProcess::~TChildProcess() {
+  if (!FInfo.hProcess)
+    return;
+  if (Running()) {
+    TerminateProcess(FInfo.hProcess, 1);
+    WaitForSingleObject(FInfo.hProcess, 5000);
+  }
+  CloseHandle(FInfo.hThread);
+  CloseHandle(FInfo.hProcess);
+}
+
+bool TChildProcess::Running() const {
+  return FInfo.hProcess && WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool TChildProcess::WaitForExit(DWORD timeoutMs) {
+  return PumpUntil([&] { return !Running(); }, timeoutMs);
+}
+
+DWORD TChildProcess::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (FInfo.hProcess)
+    GetExitCodeProcess(FInfo.hProcess, &code);
+  return code;
+}
+
+namespace {
+
+struct TWindowSearch {
+  DWORD ProcessId;
+  const char* ClassName;
+  HWND Found;
+};
+
+}  // namespace
+
+HWND FindProcessWindow(DWORD processId, const char* className) {
+  TWindowSearch search{processId, className, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<TWindowSearch*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        char name[128] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (owner == search->ProcessId && IsWindowVisible(window) &&
+            std::string(name) == search->ClassName) {
+          search->Found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+std::string BesideSelf(const std::string& name) {
+  return SelfDirectory() + "\\" + name;
+}

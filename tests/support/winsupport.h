@@ -31,6 +31,31 @@ struct TChildOptions {
 
 TChildResult RunChild(const std::string& commandLine, const TChildOptions& options = {});
 
+// A child process that runs beside the test: started, watched, waited for,
+// and killed if it is still running when the object goes.
+class TChildProcess {
+public:
+  explicit TChildProcess(const std::string& commandLine);
+  ~TChildProcess();
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+
+  bool Started() const { return FInfo.hProcess != nullptr; }
+  DWORD ProcessId() const { return FInfo.dwProcessId; }
+  bool Running() const;
+  // Waits for the end, pumping this thread's messages; false on time-out.
+  bool WaitForExit(DWORD timeoutMs);
+  DWORD ExitCode() const;
+
+private:
+  PROCESS_INFORMATION FInfo{};
+};
+
+// The first visible top-level window of the class that belongs to the process.
+HWND FindProcessWindow(DWORD processId, const char* className);
+// The path of a program built beside this test.
+std::string BesideSelf(const std::string& name);
+
 // This executable's full path, quoted for a command line.
 std::string QuotedSelf();
 std::string SelfPath();

@@ -225,6 +225,7 @@ int RunScenarioInProcess(const std::string& scenario) {
   LoadDescription(main, [&] {
     auto* control = new TScrControl(main);
     control->SetName("ScrControl");
+    control->AutoExecute = false;
     control->LogFile = Env("ZANTHE_LOGFILE");
     control->TraceLevel = static_cast<TTraceLevel>(std::atoi(Env("ZANTHE_LEVEL", "0").c_str()));
     control->IsDebug = Env("ZANTHE_DEBUG") == "1";

@@ -1,0 +1,66 @@
+// TEqPanel: a white card, a child window of the saver form, that plays one
+// proof: step 0 with the next rewrite highlighted for the start pause, one step
+// per tick of the form's panel timer, the last step for the end pause, then
+// OnDone, whereupon the form destroys it. It may drift and bounce off the
+// form's edges. Owns its proof and selection. User-interface thread only.
+#pragma once
+
+#include "forms/extctrls.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TProof;
+class TStep;
+class TGrid;
+class TSelection;
+class TSaverForm;
+class TGdiCanvas;
+class TCanvas;
+struct TRect;
+
+class TEqPanel : public TCustomControl {
+public:
+  explicit TEqPanel(TComponent* owner);
+  ~TEqPanel() override;
+
+  int32_t ProofNumber = 0;
+  int32_t StepIndex = 0;
+  TProof* Proof = nullptr;
+  uint32_t EndDeadline = 0;
+  uint32_t StartDeadline = 0;
+  int32_t FormWidth = 0;
+  int32_t FormHeight = 0;
+  int32_t DX = 0;
+  int32_t DY = 0;
+  TSelection* Selection = nullptr;
+  std::function<void(TEqPanel*)> OnDone;
+  TSaverForm* Form = nullptr;
+
+  TStep* CurrentStep() const;
+  TGrid* CurrentGrid() const;
+  void LoadProof(int number);
+  void RecomputeSelection();
+  // Begins playing proof number; called once, after the form made the panel
+  // its child.
+  void Start(int number);
+  // One step of playback and motion.
+  void Tick();
+  // Where the diagram goes inside the card; false when it has no size.
+  bool TargetRect(TCanvas* canvas, TRect& rect);
+
+  void WndProc(TMessage& message) override;
+
+protected:
+  void Paint() override;
+
+private:
+  void Done();
+  // The canvas over the window's own device context: the grid's layout is
+  // kept for it between paints.
+  TGdiCanvas* OwnCanvas();
+
+  std::unique_ptr<TGdiCanvas> FCanvas;
+  HDC FCanvasDC = nullptr;
+};

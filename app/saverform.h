@@ -1,0 +1,46 @@
+// TSaverForm: the black form in which the saver runs, full screen or inside a
+// preview. It launches equation panels with the proofs in resource order,
+// drives them all from one timer and replaces finished ones; the speed
+// setting decides how many play, how large and how fast. Owns its panels and
+// the glyph text table. User-interface thread only.
+#pragma once
+
+#include "forms/extctrls.h"
+#include "saverkit/control/scrform.h"
+
+#include <cstdint>
+#include <vector>
+
+class TEqPanel;
+
+class TSaverForm : public TScrForm {
+public:
+  explicit TSaverForm(TComponent* owner);
+  ~TSaverForm() override;
+
+  TTimer* Timer = nullptr;
+  TTimer* PanelTimer = nullptr;
+
+  // Every panel ever launched, in launch order; a finished one leaves null.
+  std::vector<TEqPanel*> Panels;
+  int32_t LivePanels = 0;
+  int32_t NextProof = 1;
+  int32_t ProofCount = -1;
+  double Scale = 0;
+  int32_t MaxPanels = 0;
+  int32_t LaunchInterval = 0;
+  int32_t RestartDelay = 0;
+  int32_t StartPause = 0;
+  int32_t EndPause = 0;
+  int32_t DriftStep = 0;
+  int32_t TickInterval = 0;
+  uint32_t NextLaunch = 0;
+
+  void TimerTimer(TObject* Sender);
+  void PanelTimerTimer(TObject* Sender);
+  void PanelDone(TEqPanel* panel);
+
+  // The registry key and value of the speed setting.
+  static constexpr const char* kSettingsKey = "Software\\Orvo\\Zanthe";
+  static constexpr const char* kSpeedValue = "SaverSpeed";
+};

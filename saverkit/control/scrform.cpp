@@ -1,0 +1,390 @@
+#include "saverkit/control/scrform.h"
+
+#include "saverkit/control/scrcontrol.h"
+#include "saverkit/control/scrdebug.h"
+#include "saverkit/settings/scrsettings.h"
+#include "saverkit/settings/scrtypes.h"
+
+namespace {
+
+// Owns an open registry key.
+class TOpenKey {
+public:
+  TOpenKey(HKEY root, const char* path) {
+    if (RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, &FKey) != ERROR_SUCCESS)
+      FKey = nullptr;
+  }
+  ~TOpenKey() {
+    if (FKey)
+      RegCloseKey(FKey);
+  }
+  TOpenKey(const TOpenKey&) = delete;
+  TOpenKey& operator=(const TOpenKey&) = delete;
+  explicit operator bool() const { return FKey != nullptr; }
+
+  // A value read as raw bytes into four, whatever its registry type.
+  bool ReadRaw4(const char* name, DWORD& value) const {
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    if (RegQueryValueExA(FKey, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) !=
+        ERROR_SUCCESS)
+      return false;
+    value = data;
+    return true;
+  }
+
+private:
+  HKEY FKey = nullptr;
+};
+
+const char* ActionName(TScrFormAction action) {
+  switch (action) {
+  case saNone:
+    return "saNone";
+  case saClose:
+    return "saClose";
+  case saActiveConfig:
+    return "saActiveConfig";
+  }
+  return "?";
+}
+
+bool IsNtFamily() {
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  GetVersionExA(&version);
+#pragma GCC diagnostic pop
+  return version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+}  // namespace
+
+TScrBase::TScrBase(TComponent* owner) : TForm(owner) {}
+
+void TScrBase::SetCreationParent(HWND window) {
+  FCreationParent = window;
+  FHasCreationParent = true;
+}
+
+void TScrBase::CreateParams(TCreateParams& params) {
+  TForm::CreateParams(params);
+  if (FHasCreationParent)
+    params.WndParent = FCreationParent;
+}
+
+TScrForm::TScrForm(TComponent* owner) : TScrBase(owner) {
+  ScrReadGeneralRegistry();
+}
+
+void TScrForm::CreateParams(TCreateParams& params) {
+  TScrBase::CreateParams(params);
+  if (CurrentScrMode == smSFull && CurrentScrControl && !CurrentScrControl->IsDebug)
+    params.ExStyle |= WS_EX_TOPMOST;
+}
+
+bool TScrForm::InputEnabled() const {
+  return CurrentScrControl && !Designing() && !CurrentScrControl->DisableSaverInputBehaviour;
+}
+
+bool TScrForm::Debug() const {
+  return CurrentScrControl && !Designing() && CurrentScrControl->IsDebug;
+}
+
+void TScrForm::ApplyControllerLimits() {
+  if (!CurrentScrControl || Designing())
+    return;
+  if (!CurrentScrControl->AllowMute)
+    FMute = true;
+  if (!CurrentScrControl->AllowActiveConfig)
+    FActiveConfigEnabled = false;
+}
+
+void TScrForm::ScrReadGeneralRegistry() {
+  TOpenKey key(HKEY_CURRENT_USER, kScreenSaversKey);
+  if (!key) {
+    FPasswordDelay = 100;
+    FMouseThreshold = 10;
+    FMute = true;
+    FActiveConfigEnabled = false;
+    return;
+  }
+  DWORD value = 0;
+  FPasswordDelay = key.ReadRaw4("Password Delay", value) ? value : 100;
+  FMouseThreshold = key.ReadRaw4("Mouse Threshold", value) ? value : 100;
+  FMute = key.ReadRaw4("Mute Sound", value) ? value != 0 : true;
+  FActiveConfigEnabled = key.ReadRaw4("Active Config", value) ? value != 0 : false;
+  ApplyControllerLimits();
+}
+
+void TScrForm::NotifyChange(TScrSettings* settings, std::uint32_t code, void* data) {
+  if (settings && code == kChangeNewValues) {
+    FPasswordDelay = settings->PasswordDelay;
+    FMouseThreshold = settings->MouseThreshold;
+    FMute = settings->Mute;
+    FActiveConfigEnabled = !settings->DisableActiveConfig;
+    ApplyControllerLimits();
+  } else if (code == kChangeRegistryValues) {
+    ScrReadGeneralRegistry();
+  }
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* owned = dynamic_cast<TScrSettings*>(Components(i)))
+      owned->NotifyChange(settings, code, data);
+}
+
+void TScrForm::Decide(TMessage& message, bool& passOn) {
+  UINT msg = message.Msg;
+  if (msg == WM_PARENTNOTIFY) {
+    UINT event = LOWORD(message.WParam);
+    if (event != WM_LBUTTONDOWN && event != WM_MBUTTONDOWN && event != WM_RBUTTONDOWN)
+      return;
+    msg = event;
+  }
+  bool quietFull = FullScreen() && !FInDialog;
+  switch (msg) {
+  case WM_CREATE:
+    if (!CurrentScrControl && !Designing()) {
+      ScrDebug(tlErr, "We've got up to creating the saver " + Name() +
+                          ", but there's still no ScrControl object. What's up?");
+      ScrTerminate();
+    }
+    GetCursorPos(&FMouseOrigin);
+    FStartTick = GetTickCount();
+    break;
+  case WM_ACTIVATE:
+  case WM_ACTIVATEAPP:
+  case WM_NCACTIVATE:
+    if (LOWORD(message.WParam) == 0 && quietFull && !Debug()) {
+      ScrDebug(tlMsg, "Full activation message: closing...");
+      FPendingAction = saClose;
+    }
+    break;
+  case WM_CLOSE:
+    if (FullScreen() && !Designing() && !FClosePermitted)
+      passOn = false;
+    break;
+  case WM_SYSCOMMAND:
+    if ((message.WParam & 0xFFF0) == SC_SCREENSAVE && FullScreen() && !Designing())
+      passOn = false;
+    break;
+  case WM_KEYDOWN:
+    if (quietFull && InputEnabled() && !Debug()) {
+      WPARAM key = message.WParam;
+      if (key == VK_CONTROL || key == VK_SHIFT || key == VK_SCROLL) {
+        if (FActiveConfigEnabled) {
+          ScrDebug(tlMsg, "Full control key down: active config...");
+          FPendingAction = saActiveConfig;
+        } else {
+          ScrDebug(tlMsg, "Full control key down: closing...");
+          FPendingAction = saClose;
+        }
+      } else {
+        ScrDebug(tlMsg, "Full key down: closing...");
+        FPendingAction = saClose;
+      }
+    }
+    break;
+  case WM_MOUSEMOVE:
+    if (quietFull && FMouseThreshold < 100000 && InputEnabled() && !Debug()) {
+      // The real cursor, not the message's coordinates: the system sends a
+      // move when a window appears under a cursor that has not moved.
+      POINT now;
+      GetCursorPos(&now);
+      auto dx = static_cast<std::uint32_t>(now.x - FMouseOrigin.x);
+      auto dy = static_cast<std::uint32_t>(now.y - FMouseOrigin.y);
+      if (dx * dx + dy * dy > FMouseThreshold * FMouseThreshold) {
+        ScrDebug(tlMsg, "Full mouse move: closing...");
+        FPendingAction = saClose;
+      }
+    }
+    break;
+  case WM_LBUTTONDOWN:
+  case WM_MBUTTONDOWN:
+    if (quietFull && InputEnabled()) {
+      ScrDebug(tlMsg, "Full mouse down: closing...");
+      FPendingAction = saClose;
+    }
+    break;
+  case WM_RBUTTONDOWN:
+    if (quietFull && InputEnabled()) {
+      if (FActiveConfigEnabled) {
+        ScrDebug(tlMsg, "Full right mouse: active config...");
+        FPendingAction = saActiveConfig;
+      } else {
+        ScrDebug(tlMsg, "Full right mouse: closing...");
+        FPendingAction = saClose;
+      }
+    }
+    break;
+  }
+}
+
+void TScrForm::WndProc(TMessage& message) {
+  if (message.Msg == WM_SETCURSOR && FullScreen() && Cursor() == crDefault && !FInDialog &&
+      !Debug()) {
+    ::SetCursor(nullptr);
+    message.Result = TRUE;
+    return;
+  }
+  bool passOn = true;
+  if (!FInWndProc)
+    FPendingAction = saNone;
+  bool wasInWndProc = FInWndProc;
+  FInWndProc = true;
+
+  Decide(message, passOn);
+  if (passOn)
+    TScrBase::WndProc(message);
+  FInWndProc = wasInWndProc;
+
+  switch (message.Msg) {
+  case WM_ACTIVATE:
+  case WM_ACTIVATEAPP:
+  case WM_NCACTIVATE:
+  case WM_KEYDOWN:
+  case WM_MOUSEMOVE:
+  case WM_LBUTTONDOWN:
+  case WM_RBUTTONDOWN:
+  case WM_MBUTTONDOWN:
+    ScrAction(message);
+    break;
+  case WM_SYSCOMMAND: {
+    WPARAM command = message.WParam & 0xFFF0;
+    if (FullScreen() && (command == SC_SCREENSAVE || command == SC_CLOSE))
+      message.Result = 0;
+    break;
+  }
+  case SCR_MESSAGE:
+    if (message.WParam == SCR_GETOBJECT)
+      message.Result = reinterpret_cast<LRESULT>(this);
+    break;
+  }
+
+  if (FPendingAction == saNone || FInWndProc || !CurrentScrControl || Designing())
+    return;
+  TScrFormAction action = FPendingAction;
+  FPendingAction = saNone;
+  ScrDebug(tlMsg, std::string("Acting upon ") + ActionName(action));
+  if (action == saClose) {
+    if (message.Msg == WM_NCACTIVATE)
+      message.Result = 0;
+    else if (message.Msg != WM_ACTIVATEAPP && message.Msg != WM_ACTIVATE)
+      Close();
+  } else if (action == saActiveConfig) {
+    if (!CurrentScrControl->CheckPasswordForActiveConfig || !TestRequirePassword() ||
+        VerifyPassword())
+      ActiveConfig();
+  }
+}
+
+void TScrForm::ScrAction(TMessage&) {}
+
+void TScrForm::Close() {
+  if (!CloseQuery())
+    return;
+  FClosePermitted = true;
+  TForm::Close();
+  FClosePermitted = false;
+}
+
+bool TScrForm::CloseQuery() {
+  if (FClosePermitted)
+    return true;
+  if (!TForm::CloseQuery())
+    return false;
+  ScrDebug(tlMsg, "CloseQuery");
+  if (!FullScreen()) {
+    ScrDebug(tlMsg, "Close-query was not full-screen: so, it's fine.");
+    return true;
+  }
+  if (!TestRequirePassword()) {
+    ScrDebug(tlMsg, "Close-query doesn't require password: so, it's fine.");
+    return true;
+  }
+  if (VerifyPassword()) {
+    ScrDebug(tlMsg, "Close-query checked password, and it was okay.");
+    return true;
+  }
+  ScrDebug(tlMsg, "Close-query checked passwords and it wasn't okay. So, cancel.");
+  return false;
+}
+
+bool TScrForm::TestRequirePassword() {
+  if (!CurrentScrControl || Designing())
+    return false;
+  switch (CurrentScrControl->RequirePassword) {
+  case rpAlways:
+    return true;
+  case rpNever:
+    return false;
+  case rpNormal:
+    break;
+  }
+  if (IsNtFamily())
+    return false;
+  ScrDebug(tlMsg, "NeedPassword? Checking the timer");
+  if (GetTickCount() - FStartTick < FPasswordDelay * 1000) {
+    ScrDebug(tlMsg, "Nope, we're within the delay.");
+    return false;
+  }
+  ScrDebug(tlMsg, "NeedPassword?: checking the registry");
+  TOpenKey key(HKEY_CURRENT_USER, "Control Panel\\Desktop");
+  if (!key) {
+    ScrDebug(tlMsg, "NeedPassword: could not get screensaver reg. key. Aborting");
+    return false;
+  }
+  DWORD usePassword = 0;
+  if (!key.ReadRaw4("ScreenSaveUsePassword", usePassword)) {
+    ScrDebug(tlMsg, "NeedPassword: failed to get 'usepw' value from registry. Aborting");
+    return false;
+  }
+  if (usePassword != 0) {
+    ScrDebug(tlMsg, "NeedPassword: yes, we do need the password");
+    return true;
+  }
+  ScrDebug(tlMsg, "NeedPassword: no, we don't need the password");
+  return false;
+}
+
+bool TScrForm::VerifyPassword() {
+  ScrBeginDialog();
+  bool accepted = DoVerifyPasswordDialog();
+  ScrEndDialog();
+  return accepted;
+}
+
+bool TScrForm::DoVerifyPasswordDialog() {
+  if (!CurrentScrControl || Designing())
+    return true;
+  bool accepted = CurrentScrControl->VerifyPassword(this);
+  if (accepted)
+    FStartTick = GetTickCount();
+  return accepted;
+}
+
+void TScrForm::ActiveConfig() {
+  ScrBeginDialog();
+  DoActiveConfigDialog();
+  ScrEndDialog();
+}
+
+void TScrForm::DoActiveConfigDialog() {
+  if (CurrentScrControl && !Designing())
+    CurrentScrControl->ExecuteActiveConfig(this, -1, -1);
+}
+
+void TScrForm::ScrBeginDialog() {
+  FInDialog = true;
+  ShowCursor(TRUE);
+  if (OnScrBeginDialog)
+    OnScrBeginDialog(this);
+}
+
+void TScrForm::ScrEndDialog() {
+  FInDialog = false;
+  ShowCursor(FALSE);
+  GetCursorPos(&FMouseOrigin);
+  if (OnScrEndDialog)
+    OnScrEndDialog(this);
+}

@@ -1,0 +1,3 @@
+#include "saverkit/settings/scrsettings.h"
+
+void TScrSettings::NotifyChange(TScrSettings*, std::uint32_t, void*) {}

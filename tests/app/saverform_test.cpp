@@ -1,0 +1,371 @@
+#include "app/saverform.h"
+
+#include "app/eqpanel.h"
+#include "proof/glyph.h"
+#include "proof/proof.h"
+#include "proof/vec.h"
+#include "saverkit/control/scrcontrol.h"
+#include "tests/support/winsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// The saver form and its panels with real windows, timers and registry. The
+// executable carries proofs of its own: 1 is missing, 2 has two steps and 3
+// has three.
+
+namespace {
+
+// The speed setting as the registry holds it, for writing and reading back.
+struct TStoredSpeed {
+  DWORD Type = REG_NONE;  // REG_NONE: no value
+  DWORD Number = 0;
+  std::string Text;
+};
+
+class TSpeedKey {
+public:
+  TSpeedKey() { RegCreateKeyExA(HKEY_CURRENT_USER, TSaverForm::kSettingsKey, 0, nullptr, 0,
+                                KEY_ALL_ACCESS, nullptr, &FKey, nullptr); }
+  ~TSpeedKey() { RegCloseKey(FKey); }
+
+  void Write(const TStoredSpeed& value) {
+    RegDeleteValueA(FKey, TSaverForm::kSpeedValue);
+    if (value.Type == REG_DWORD)
+      RegSetValueExA(FKey, TSaverForm::kSpeedValue, 0, REG_DWORD,
+                     reinterpret_cast<const BYTE*>(&value.Number), sizeof value.Number);
+    else if (value.Type == REG_SZ)
+      RegSetValueExA(FKey, TSaverForm::kSpeedValue, 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(value.Text.c_str()),
+                     static_cast<DWORD>(value.Text.size() + 1));
+  }
+  TStoredSpeed Read() {
+    TStoredSpeed value;
+    BYTE data[64] = {};
+    DWORD size = sizeof data;
+    if (RegQueryValueExA(FKey, TSaverForm::kSpeedValue, nullptr, &value.Type, data, &size) !=
+        ERROR_SUCCESS)
+      return TStoredSpeed{};
+    if (value.Type == REG_DWORD)
+      value.Number = *reinterpret_cast<DWORD*>(data);
+    else
+      value.Text.assign(reinterpret_cast<char*>(data));
+    return value;
+  }
+
+private:
+  HKEY FKey = nullptr;
+};
+
+TStoredSpeed Dword(DWORD n) { return TStoredSpeed{REG_DWORD, n, ""}; }
+
+class SaverFormTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FApplication = std::make_unique<TApplication>();
+    FApplication->Initialize();
+    TForm* main = nullptr;
+    FApplication->CreateForm(main);
+    LoadDescription(main, [&] {
+      auto* control = new TScrControl(main);
+      control->AutoExecute = false;
+    });
+    FSaved = FKey.Read();
+  }
+  void TearDown() override {
+    FApplication.reset();
+    FKey.Write(FSaved);
+  }
+
+  TSaverForm* NewForm(const TStoredSpeed& speed, int width = 800, int height = 600) {
+    FKey.Write(speed);
+    auto* form = new TSaverForm(FApplication.get());
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, width, height);
+    form->Show();
+    return form;
+  }
+
+  // Launches at once, as if the launch interval had passed.
+  static void Launch(TSaverForm* form) {
+    form->NextLaunch = 0;
+    form->TimerTimer(nullptr);
+  }
+
+  static TEqPanel* LastPanel(TSaverForm* form) {
+    return form->Panels.empty() ? nullptr : form->Panels.back();
+  }
+
+  TSpeedKey FKey;
+  TStoredSpeed FSaved;
+  std::unique_ptr<TApplication> FApplication;
+};
+
+struct SpeedCase {
+  const char* name;
+  TStoredSpeed stored;
+  int expectedMaxPanels;
+  std::optional<DWORD> rewrittenTo;  // the value afterwards, as a REG_DWORD
+};
+
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+
+class SpeedSettingTest : public SaverFormTest, public testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SpeedSettingTest, OutOfRangeOrUnreadableSpeedPlaysAsTwo) {
+  const SpeedCase& c = GetParam();
+  TSaverForm* form = NewForm(c.stored);
+  EXPECT_EQ(form->MaxPanels, c.expectedMaxPanels);
+  TStoredSpeed after = FKey.Read();
+  if (c.rewrittenTo) {
+    EXPECT_EQ(after.Type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(after.Number, *c.rewrittenTo);
+  } else {
+    EXPECT_EQ(after.Type, c.stored.Type);
+    EXPECT_EQ(after.Number, c.stored.Number);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SpeedSettingTest,
+    testing::Values(SpeedCase{"One", Dword(1), 10, std::nullopt},
+                    SpeedCase{"Three", Dword(3), 2, std::nullopt},
+                    SpeedCase{"Four", Dword(4), 1, std::nullopt},
+                    SpeedCase{"Zero", Dword(0), 5, std::nullopt},
+                    SpeedCase{"Five", Dword(5), 5, std::nullopt},
+                    SpeedCase{"MinusOne", Dword(static_cast<DWORD>(-1)), 5, std::nullopt},
+                    SpeedCase{"Text", TStoredSpeed{REG_SZ, 0, "4"}, 5, 2u},
+                    SpeedCase{"Missing", TStoredSpeed{}, 5, 2u}),
+    [](const testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
+
+TEST_F(SaverFormTest, SpeedTableSetsThePlayback) {
+  TSaverForm* slow = NewForm(Dword(4));
+  EXPECT_EQ(slow->DriftStep, 0);
+  EXPECT_EQ(slow->TickInterval, 350);
+  EXPECT_EQ(slow->PanelTimer->Interval(), 350u);
+  EXPECT_EQ(slow->RestartDelay, 2000);
+  EXPECT_DOUBLE_EQ(slow->Scale, 1.0);
+  TSaverForm* fast = NewForm(Dword(1));
+  EXPECT_EQ(fast->LaunchInterval, 200);
+  EXPECT_EQ(fast->DriftStep, 10);
+  EXPECT_EQ(fast->TickInterval, 60);
+  EXPECT_EQ(fast->StartPause, 100);
+  EXPECT_DOUBLE_EQ(fast->Scale, 0.2);
+}
+
+TEST_F(SaverFormTest, FirstLaunchTickLaunchesAtOnce) {
+  TSaverForm* form = NewForm(Dword(2));
+  ASSERT_TRUE(form->Panels.empty());
+  form->TimerTimer(nullptr);
+  // Proof 1 is missing: its panel ended at once and the next number is due.
+  ASSERT_EQ(form->Panels.size(), 1u);
+  EXPECT_EQ(form->Panels[0], nullptr);
+  EXPECT_EQ(form->ProofCount, 3);
+  EXPECT_EQ(form->NextProof, 2);
+  EXPECT_EQ(form->LivePanels, 0);
+}
+
+TEST_F(SaverFormTest, RealTimerLaunchesTheFirstPanel) {
+  TSaverForm* form = NewForm(Dword(2));
+  EXPECT_TRUE(PumpUntil([&] { return form->LivePanels == 1; }, 5000));
+  ASSERT_NE(LastPanel(form), nullptr);
+  EXPECT_EQ(LastPanel(form)->ProofNumber, 2);
+}
+
+TEST_F(SaverFormTest, ProofsPlayInResourceOrderAndWrap) {
+  TSaverForm* form = NewForm(Dword(1));
+  for (int i = 0; i < 6; ++i)
+    Launch(form);
+  std::vector<int> played;
+  for (TEqPanel* panel : form->Panels)
+    played.push_back(panel ? panel->ProofNumber : 0);
+  EXPECT_EQ(played, (std::vector<int>{0, 2, 3, 0, 2, 3}));
+  EXPECT_EQ(form->NextProof, 1);
+  EXPECT_EQ(form->LivePanels, 4);
+}
+
+TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
+  TSaverForm* form = NewForm(Dword(1), 1000, 800);
+  for (int i = 0; i < 15; ++i) {
+    Launch(form);
+    if (TEqPanel* panel = LastPanel(form)) {
+      // The next launch waits the whole launch interval from this one.
+      EXPECT_GE(form->NextLaunch - GetTickCount(), 190u);
+      EXPECT_LE(form->NextLaunch - GetTickCount(), 200u);
+      EXPECT_EQ(panel->Width(), 200);
+      EXPECT_EQ(panel->Height(), 160);
+    }
+  }
+  EXPECT_EQ(form->LivePanels, 10);
+  // A launch tick before the interval has passed does nothing.
+  size_t launched = form->Panels.size();
+  form->NextLaunch = GetTickCount() + 10000;
+  TEqPanel* done = nullptr;
+  for (TEqPanel* panel : form->Panels)
+    if (panel)
+      done = panel;
+  form->PanelDone(done);
+  EXPECT_EQ(form->LivePanels, 9);
+  form->TimerTimer(nullptr);
+  EXPECT_EQ(form->Panels.size(), launched);
+}
+
+TEST_F(SaverFormTest, SlowestSpeedFillsTheFormAndRestsBetweenProofs) {
+  TSaverForm* form = NewForm(Dword(4));
+  Launch(form);  // proof 1: missing
+  Launch(form);  // proof 2
+  TEqPanel* panel = LastPanel(form);
+  ASSERT_NE(panel, nullptr);
+  RECT client = form->ClientRect();
+  EXPECT_EQ(panel->Left(), 0);
+  EXPECT_EQ(panel->Top(), 0);
+  EXPECT_EQ(panel->Width(), client.right);
+  EXPECT_EQ(panel->Height(), client.bottom);
+  Launch(form);
+  EXPECT_EQ(form->LivePanels, 1);  // only one plays at a time
+  // Play it to the end on the real timers; it never moves.
+  EXPECT_TRUE(PumpUntil([&] {
+    if (form->LivePanels && (panel->Left() != 0 || panel->Top() != 0))
+      ADD_FAILURE() << "the stationary panel moved";
+    return form->LivePanels == 0;
+  }, 10000));
+  uint32_t wait = form->NextLaunch - GetTickCount();
+  EXPECT_GT(wait, 1500u);
+  EXPECT_LE(wait, 2000u);
+}
+
+TEST_F(SaverFormTest, TwoStepProofHighlightsStepZeroThenEnds) {
+  TSaverForm* form = NewForm(Dword(2));
+  Launch(form);
+  Launch(form);
+  TEqPanel* panel = LastPanel(form);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->Proof->StepCount(), 2);
+  EXPECT_TRUE(IsWindowVisible(panel->Handle()));
+  EXPECT_EQ(panel->StepIndex, 0);
+  ASSERT_NE(panel->Selection, nullptr);
+  EXPECT_GT(panel->Selection->Count(), 0);
+
+  panel->Tick();  // still in the start pause
+  EXPECT_EQ(panel->StepIndex, 0);
+  panel->StartDeadline = 1;  // the start pause is over
+  panel->Tick();
+  EXPECT_EQ(panel->StartDeadline, 0u);
+  EXPECT_EQ(panel->StepIndex, 0);
+  panel->Tick();
+  EXPECT_EQ(panel->StepIndex, 1);
+  EXPECT_EQ(panel->Selection, nullptr);  // the last step has no region
+
+  panel->Tick();  // arms the end pause
+  EXPECT_NE(panel->EndDeadline, 0u);
+  EXPECT_EQ(form->LivePanels, 1);
+  panel->EndDeadline = 1;
+  panel->Tick();
+  EXPECT_EQ(form->LivePanels, 0);
+  EXPECT_EQ(form->Panels.back(), nullptr);
+}
+
+struct BounceCase {
+  const char* name;
+  int left, top, dx, dy;
+  int expectLeft, expectTop, expectDx, expectDy;
+};
+
+class BounceTest : public SaverFormTest, public testing::WithParamInterface<BounceCase> {};
+
+TEST_P(BounceTest, DriftingPanelReversesAtTheEdges) {
+  const BounceCase& c = GetParam();
+  TSaverForm* form = NewForm(Dword(1), 1000, 800);  // 200 x 160 panels, 10 pixels a tick
+  RECT client = form->ClientRect();
+  Launch(form);
+  Launch(form);
+  TEqPanel* panel = LastPanel(form);
+  ASSERT_NE(panel, nullptr);
+  int right = client.right - panel->Width();
+  int bottom = client.bottom - panel->Height();
+  auto at = [&](int value, int edge) { return value >= 0 ? value : edge + value + 1; };
+  panel->SetBounds(at(c.left, right), at(c.top, bottom), panel->Width(), panel->Height());
+  panel->DX = c.dx;
+  panel->DY = c.dy;
+  panel->Tick();
+  EXPECT_EQ(panel->Left(), at(c.expectLeft, right));
+  EXPECT_EQ(panel->Top(), at(c.expectTop, bottom));
+  EXPECT_EQ(panel->DX, c.expectDx);
+  EXPECT_EQ(panel->DY, c.expectDy);
+}
+
+// Negative positions count from the far edge: -1 is the last position that
+// keeps the panel inside the form, -6 five pixels before it.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BounceTest,
+    testing::Values(BounceCase{"Open", 100, 100, 1, 1, 110, 110, 1, 1},
+                    BounceCase{"Right", -6, 100, 1, 1, -16, 110, -1, 1},
+                    BounceCase{"Bottom", 100, -6, 1, 1, 110, -16, 1, -1},
+                    BounceCase{"Left", 5, 100, -1, 1, 15, 110, 1, 1},
+                    BounceCase{"Top", 100, 5, 1, -1, 110, 15, 1, 1},
+                    BounceCase{"ExactlyAtRight", -11, 100, 1, 1, -1, 110, 1, 1}),
+    [](const testing::TestParamInfo<BounceCase>& info) { return info.param.name; });
+
+TEST_F(SaverFormTest, PlacementAvoidsOtherPanels) {
+  TSaverForm* form = NewForm(Dword(1), 1000, 800);
+  for (int i = 0; i < 6; ++i)
+    Launch(form);
+  std::vector<RECT> placed;
+  for (TEqPanel* panel : form->Panels)
+    if (panel)
+      placed.push_back(panel->BoundsRect());
+  ASSERT_EQ(placed.size(), 4u);
+  // Four 200 x 160 panels in a 1000 x 800 form: ten tries each find room
+  // almost always; overlaps mean the tries were not made.
+  int overlaps = 0;
+  for (size_t i = 0; i < placed.size(); ++i)
+    for (size_t j = i + 1; j < placed.size(); ++j) {
+      RECT both;
+      overlaps += IntersectRect(&both, &placed[i], &placed[j]) ? 1 : 0;
+    }
+  EXPECT_LE(overlaps, 1);
+}
+
+TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  auto countTempFiles = [&] {
+    int count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(temp) + "scp*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do
+        ++count;
+      while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    return count;
+  };
+  int tempBefore = countTempFiles();
+  TSaverForm* form = NewForm(Dword(1));
+  auto playPass = [&] {
+    for (int i = 0; i < 3; ++i)
+      Launch(form);
+    // Tick every panel through its pauses until all have finished.
+    for (int guard = 0; guard < 100 && form->LivePanels > 0; ++guard)
+      for (TEqPanel* panel : std::vector<TEqPanel*>(form->Panels))
+        if (panel && std::find(form->Panels.begin(), form->Panels.end(), panel) != form->Panels.end()) {
+          panel->StartDeadline = panel->StartDeadline ? 1 : 0;
+          panel->EndDeadline = panel->EndDeadline ? 1 : 0;
+          panel->Tick();
+        }
+  };
+  playPass();
+  EXPECT_EQ(form->LivePanels, 0);
+  int textsAfterOnePass = GlyphTexts ? GlyphTexts->Count() : -1;
+  playPass();
+  EXPECT_EQ(form->LivePanels, 0);
+  EXPECT_EQ(GlyphTexts ? GlyphTexts->Count() : -1, textsAfterOnePass);
+  delete form;
+  EXPECT_EQ(GlyphTexts, nullptr);
+  EXPECT_EQ(countTempFiles(), tempBefore);
+}
+
+}  // namespace

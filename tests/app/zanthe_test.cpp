@@ -1,0 +1,197 @@
+// Zanthe.scr as the system runs it: a separate process per mode, watched from
+// outside through its windows and the screen.
+#include "tests/support/winsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::string Saver() {
+  return "\"" + BesideSelf("Zanthe.scr") + "\"";
+}
+
+// Sets the speed for the runs of one test and puts the user's value back.
+class TSpeedSetting {
+public:
+  explicit TSpeedSetting(DWORD speed) {
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Orvo\\Zanthe", 0, nullptr, 0, KEY_ALL_ACCESS,
+                    nullptr, &FKey, nullptr);
+    DWORD size = sizeof FSaved;
+    FHad = RegQueryValueExA(FKey, "SaverSpeed", nullptr, nullptr, reinterpret_cast<BYTE*>(&FSaved),
+                            &size) == ERROR_SUCCESS;
+    RegSetValueExA(FKey, "SaverSpeed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&speed), 4);
+  }
+  ~TSpeedSetting() {
+    if (FHad)
+      RegSetValueExA(FKey, "SaverSpeed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&FSaved), 4);
+    else
+      RegDeleteValueA(FKey, "SaverSpeed");
+    RegCloseKey(FKey);
+  }
+
+private:
+  HKEY FKey = nullptr;
+  DWORD FSaved = 0;
+  bool FHad = false;
+};
+
+// What the screen shows inside a rectangle, as counts of white and black
+// pixels.
+struct TScreenCounts {
+  int White = 0;
+  int Black = 0;
+  int Other = 0;
+};
+
+TScreenCounts CountScreen(const RECT& area) {
+  int width = area.right - area.left, height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  TScreenCounts counts;
+  auto* pixels = static_cast<const uint32_t*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    uint32_t colour = pixels[i] & 0xFFFFFF;
+    if (colour == 0xFFFFFF)
+      ++counts.White;
+    else if (colour == 0)
+      ++counts.Black;
+    else
+      ++counts.Other;
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return counts;
+}
+
+HWND WaitForSaverWindow(const TChildProcess& saver) {
+  HWND window = nullptr;
+  PumpUntil([&] { return (window = FindProcessWindow(saver.ProcessId(), "TSaverForm")) != nullptr; },
+            10000);
+  return window;
+}
+
+TEST(FullScreen, CoversTheScreenWithCardsAndEndsOnAKey) {
+  TSpeedSetting speed(1);
+  TChildProcess saver(Saver() + " /s");
+  ASSERT_TRUE(saver.Started());
+  HWND window = WaitForSaverWindow(saver);
+  ASSERT_NE(window, nullptr);
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT bounds;
+  GetWindowRect(window, &bounds);
+  EXPECT_TRUE(EqualRect(&bounds, &screen));
+  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_FALSE(GetWindowLongA(window, GWL_STYLE) & WS_CAPTION);
+
+  // Cards appear: white inside the screen, black around them.
+  TScreenCounts counts;
+  EXPECT_TRUE(PumpUntil([&] {
+    counts = CountScreen(screen);
+    return counts.White > 2000;
+  }, 10000));
+  EXPECT_GT(counts.Black, counts.White);
+  EXPECT_TRUE(saver.Running());
+
+  PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(saver.WaitForExit(10000));
+  EXPECT_EQ(saver.ExitCode(), 0u);
+}
+
+// A host window of the test, like the display settings' monitor picture.
+class THostWindow {
+public:
+  THostWindow() {
+    FFrame = CreateWindowA("STATIC", "host", WS_POPUP | WS_VISIBLE, 50, 50, 400, 300, nullptr,
+                           nullptr, nullptr, nullptr);
+    FScreen = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 40, 30, 320, 240, FFrame, nullptr,
+                            nullptr, nullptr);
+  }
+  ~THostWindow() {
+    if (IsWindow(FFrame))
+      DestroyWindow(FFrame);
+  }
+  HWND Screen() const { return FScreen; }
+  void Destroy() { DestroyWindow(FFrame); }
+
+private:
+  HWND FFrame;
+  HWND FScreen;
+};
+
+HWND FindDescendant(HWND root, const char* className) {
+  struct TSearch {
+    const char* ClassName;
+    HWND Found;
+  } search{className, nullptr};
+  EnumChildWindows(
+      root,
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<TSearch*>(data);
+        char name[128] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == search->ClassName) {
+          search->Found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+TEST(Preview, PlaysInsideTheHostAndEndsWithIt) {
+  TSpeedSetting speed(1);
+  THostWindow host;
+  char handle[32];
+  std::snprintf(handle, sizeof handle, "%lld",
+                static_cast<long long>(reinterpret_cast<intptr_t>(host.Screen())));
+  TChildProcess saver(Saver() + " /p " + handle);
+  ASSERT_TRUE(saver.Started());
+  HWND form = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    form = FindDescendant(host.Screen(), "TSaverForm");
+    return form && IsWindowVisible(form);
+  }, 10000));
+  RECT formRect, hostRect;
+  GetClientRect(form, &formRect);
+  GetClientRect(host.Screen(), &hostRect);
+  EXPECT_TRUE(EqualRect(&formRect, &hostRect));
+  // A card plays inside.
+  EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 10000));
+  host.Destroy();
+  EXPECT_TRUE(saver.WaitForExit(10000));
+}
+
+TEST(Preview, PlaysInsideThePreviewHostProgram) {
+  TSpeedSetting speed(1);
+  TChildProcess saver(Saver() + " /p peekbox");
+  ASSERT_TRUE(saver.Started());
+  HWND peekbox = nullptr;
+  HWND form = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    peekbox = FindWindowA("Peekbox", nullptr);
+    form = peekbox ? FindDescendant(peekbox, "TSaverForm") : nullptr;
+    return form && IsWindowVisible(form);
+  }, 15000));
+  EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 10000));
+  PostMessageA(peekbox, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(saver.WaitForExit(10000));
+  PumpUntil([&] { return !IsWindow(peekbox); });
+}
+
+}  // namespace
