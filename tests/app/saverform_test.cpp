@@ -75,6 +75,9 @@ protected:
     FSaved = FKey.Read();
   }
   void TearDown() override {
+    // A run that ended left its quit message behind: it must not end the
+    // next test's message loops early.
+    FApplication->ProcessMessages();
     FApplication.reset();
     FKey.Write(FSaved);
   }

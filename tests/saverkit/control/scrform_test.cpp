@@ -124,6 +124,9 @@ protected:
     SetCursorPos(200, 200);
   }
   void TearDown() override {
+    // A run that ended left its quit message behind: it must not end the
+    // next test's message loops early.
+    FApplication->ProcessMessages();
     FApplication.reset();
     CurrentScrMode = smNone;
   }
