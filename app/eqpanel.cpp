@@ -22,6 +22,7 @@ TEqPanel::TEqPanel(TComponent* owner) : TCustomControl(owner) {
 TEqPanel::~TEqPanel() {
   delete Selection;
   delete Proof;
+  FBitmap.reset();
   // The canvas lets go of the window's device context before the window goes.
   FCanvas.reset();
 }
@@ -186,10 +187,15 @@ void TEqPanel::Paint() {
   TRect target;
   if (!TargetRect(canvas, target))
     return;
-  TGdiBitmap bitmap(Width(), Height(), canvas->Handle());
+  // The off-screen card is made once for the panel's size and wiped white
+  // for every picture.
+  if (!FBitmap || FBitmap->Width() != Width() || FBitmap->Height() != Height())
+    FBitmap = std::make_unique<TGdiBitmap>(Width(), Height(), canvas->Handle());
+  else
+    FBitmap->Clear();
+  TGdiBitmap& bitmap = *FBitmap;
   if (!bitmap.Ok())
     return;
-  bitmap.Clear();
   TGdiCanvas picture(bitmap.Handle());
   picture.SetBrushColor(TColor{0, 0, 0});
   picture.FrameRect(TRect{1, 1, Width() - 1, Height() - 1});

@@ -17,6 +17,7 @@ class TGrid;
 class TSelection;
 class TSaverForm;
 class TGdiCanvas;
+class TGdiBitmap;
 class TCanvas;
 struct TRect;
 
@@ -62,5 +63,6 @@ private:
   TGdiCanvas* OwnCanvas();
 
   std::unique_ptr<TGdiCanvas> FCanvas;
+  std::unique_ptr<TGdiBitmap> FBitmap;
   HDC FCanvasDC = nullptr;
 };
