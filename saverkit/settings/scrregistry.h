@@ -64,11 +64,9 @@ private:
   std::string FKeyPath;
 };
 
-// The key of the general screen-saver values, under HKEY_CURRENT_USER.
-constexpr const char* kScreenSaversKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";
-
-// Creates the general screen-saver key when missing and writes each of its
-// seven values that is missing, too large or out of range (registry types
-// are not looked at). Returns the error of creating the key, or the result
-// of closing it.
+// Makes sure the general screen-saver values exist under HKEY_CURRENT_USER
+// in "Software\Microsoft\Windows\CurrentVersion\Screen Savers": creates
+// the key when missing and writes each of its seven values that is missing,
+// too large or out of range (registry types are not looked at). Returns the
+// error of creating the key, or the result of closing it.
 LONG InitialiseRegistry();

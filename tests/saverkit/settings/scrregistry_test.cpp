@@ -281,7 +281,7 @@ TEST_F(ScrRegistryTest, AKeyThatCannotBeOpenedGivesDefaultsAndSilentWrites) {
 class InitialiseRegistryTest : public testing::Test {
 protected:
   void SetUp() override { FKey.Delete(); }
-  TBorrowedKey FKey{kScreenSaversKey};
+  TBorrowedKey FKey{"Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers"};
 };
 
 TEST_F(InitialiseRegistryTest, EmptyKeyGetsAllSevenValues) {
