@@ -101,6 +101,21 @@ start_wine() {
   # Xvfb runs no window manager: managed windows make Wine wait two seconds for
   # one at every show and hide.
   wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  install_standins
+}
+
+# The test stand-ins for system libraries that Wine lacks (tests/standins) go
+# into the prefix's system directory, where the framework looks for them.
+# Only the test prefix gets them; the saver never ships them.
+install_standins() {
+  local store=$BUILD/win64/bin/standins
+  local system32=$WINEPREFIX/drive_c/windows/system32
+  [ -d "$store" ] || return 0
+  local name
+  for name in Sage.DLL Cornerd.dll PASSWORD.CPL MprStandin.dll; do
+    [ -f "$store/$name" ] && cp -f "$store/$name" "$system32/$name"
+  done
+  return 0
 }
 
 wine_reg() {

@@ -1,0 +1,162 @@
+#include "saverkit/control/proxy.h"
+
+#include "forms/forms.h"
+
+#include <exception>
+
+namespace {
+
+// One paint of a window, begun and ended with the object.
+class TPaintScope {
+public:
+  explicit TPaintScope(HWND window) : FWindow(window) { FDC = BeginPaint(window, &FPaint); }
+  ~TPaintScope() { EndPaint(FWindow, &FPaint); }
+  TPaintScope(const TPaintScope&) = delete;
+  TPaintScope& operator=(const TPaintScope&) = delete;
+  HDC DC() const { return FDC; }
+
+private:
+  HWND FWindow;
+  PAINTSTRUCT FPaint{};
+  HDC FDC = nullptr;
+};
+
+// A memory device context with one bitmap selected into it; the bitmap is
+// borrowed and selected out again before the context is deleted.
+class TBitmapDC {
+public:
+  TBitmapDC(HDC compatible, HBITMAP bitmap) : FDC(CreateCompatibleDC(compatible)) {
+    if (FDC)
+      FOld = SelectObject(FDC, bitmap);
+  }
+  ~TBitmapDC() {
+    if (FDC) {
+      SelectObject(FDC, FOld);
+      DeleteDC(FDC);
+    }
+  }
+  TBitmapDC(const TBitmapDC&) = delete;
+  TBitmapDC& operator=(const TBitmapDC&) = delete;
+  HDC DC() const { return FDC; }
+
+private:
+  HDC FDC;
+  HGDIOBJ FOld = nullptr;
+};
+
+// Owns a bitmap taken back from a window and deletes it.
+class TOwnedBitmap {
+public:
+  explicit TOwnedBitmap(HBITMAP bitmap) : FBitmap(bitmap) {}
+  ~TOwnedBitmap() {
+    if (FBitmap)
+      DeleteObject(FBitmap);
+  }
+  TOwnedBitmap(const TOwnedBitmap&) = delete;
+  TOwnedBitmap& operator=(const TOwnedBitmap&) = delete;
+
+private:
+  HBITMAP FBitmap;
+};
+
+HINSTANCE ProgramModule() {
+  return GetModuleHandleA(nullptr);
+}
+
+}  // namespace
+
+TProxy::TProxy(TComponent* owner) : TComponent(owner) {
+  WNDCLASSA known{};
+  if (GetClassInfoA(ProgramModule(), kProxyClass, &known))
+    return;
+  WNDCLASSA proxyClass{};
+  proxyClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
+  proxyClass.lpfnWndProc = ProxyWndProc;
+  proxyClass.hInstance = ProgramModule();
+  proxyClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
+  proxyClass.lpszClassName = kProxyClass;
+  if (!RegisterClassA(&proxyClass))
+    MessageBoxA(nullptr, "Failed to register monitor window class", "Error", MB_OK);
+}
+
+TProxy::~TProxy() {
+  ChangeParentHwnd(nullptr);
+}
+
+void TProxy::ChangeParentHwnd(HWND host) {
+  if (FProxyWindow) {
+    // Cleared first, so that this destruction does not reach PxMessage.
+    SetWindowLongPtrA(FProxyWindow, GWLP_USERDATA, 0);
+    DestroyWindow(FProxyWindow);
+    FProxyWindow = nullptr;
+  }
+  if (!host || !IsWindow(host))
+    return;
+  RECT client{};
+  GetClientRect(host, &client);
+  FProxyWindow = CreateWindowExA(0, kProxyClass, "Proxy", WS_CHILD | WS_VISIBLE, 0, 0,
+                                 client.right - client.left, client.bottom - client.top, host,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kProxyChildId)),
+                                 ProgramModule(), nullptr);
+  if (FProxyWindow)
+    SetWindowLongPtrA(FProxyWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+HWND TProxy::GetParentHwnd() const {
+  return FProxyWindow ? GetParent(FProxyWindow) : nullptr;
+}
+
+void TProxy::PxMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The destroy message is what counts. When the host belongs to another
+  // process, Wine takes the proxy window down with only its final message;
+  // that one counts too. Whichever comes first clears the user data, so the
+  // report is made once.
+  if (msg != WM_DESTROY && msg != WM_NCDESTROY)
+    return;
+  if (FProxyWindow)
+    SetWindowLongPtrA(FProxyWindow, GWLP_USERDATA, 0);
+  if (OnPxDestroy)
+    OnPxDestroy(this, FProxyWindow, msg, wParam, lParam);
+  FProxyWindow = nullptr;
+}
+
+LRESULT CALLBACK TProxy::ProxyWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (auto* proxy = reinterpret_cast<TProxy*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
+    try {
+      proxy->PxMessage(msg, wparam, lparam);
+    } catch (const std::exception& error) {
+      // Nothing may cross the system's window procedure.
+      if (Application)
+        Application->HandleException(error);
+    }
+  }
+  return DefWindowProcA(window, msg, wparam, lparam);
+}
+
+LRESULT CALLBACK BlurbWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+  case WM_CREATE: {
+    HBITMAP bitmap = LoadBitmapA(ProgramModule(), "SCRBLURB");
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bitmap));
+    break;
+  }
+  case WM_DESTROY: {
+    TOwnedBitmap bitmap(
+        reinterpret_cast<HBITMAP>(SetWindowLongPtrA(window, GWLP_USERDATA, 0)));
+    break;
+  }
+  case WM_PAINT: {
+    TPaintScope paint(window);
+    auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    BITMAP info{};
+    if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
+      TBitmapDC source(paint.DC(), bitmap);
+      BitBlt(paint.DC(), 0, 0, info.bmWidth, info.bmHeight, source.DC(), 0, 0, SRCCOPY);
+    }
+    break;
+  }
+  default:
+    break;
+  }
+  return DefWindowProcA(window, msg, wparam, lparam);
+}

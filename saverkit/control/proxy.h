@@ -1,0 +1,60 @@
+// The preview proxy: TProxy puts a window of its own (class "ProxyChild") into
+// a host window that the preview does not own and reports, through
+// OnPxDestroy, when the host takes it down. Also the procedure of the blurb
+// window ("VantixBlurb"), the placeholder that shows the "SCRBLURB" bitmap
+// when there is no saver form. The run controller owns its proxies and
+// registers the blurb class; user-interface thread only.
+#pragma once
+
+#include "forms/component.h"
+
+#include <windows.h>
+
+#include <functional>
+
+class TProxy;
+
+// Called when someone else destroys the proxy window: the proxy, the proxy
+// window's handle, and the destroy message with its parameters.
+using TPxDestroyEvent =
+    std::function<void(TProxy* Owner, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)>;
+
+// Idle (no proxy window) or placed (a proxy window inside a host). Placing it
+// again replaces the earlier placement; ChangeParentHwnd with none and the
+// destruction of the TProxy make it idle without OnPxDestroy; the host's
+// destruction makes it idle and calls OnPxDestroy once.
+class TProxy : public TComponent {
+public:
+  // Registers "ProxyChild" when the module does not have it yet.
+  explicit TProxy(TComponent* owner);
+  ~TProxy() override;
+
+  // Destroys the current proxy window (quietly) and, when host is a window,
+  // creates a visible child of it that covers its client area.
+  void ChangeParentHwnd(HWND host);
+  // The host of the current proxy window, or null.
+  HWND GetParentHwnd() const;
+  // Sees every message of the proxy window; only its destruction counts
+  // (WM_DESTROY, or WM_NCDESTROY when that is all that comes).
+  virtual void PxMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // The current proxy window, or null: a preview form is parented to it.
+  // Read it; only the proxy changes it.
+  HWND FProxyWindow = nullptr;
+  TPxDestroyEvent OnPxDestroy;
+
+private:
+  static LRESULT CALLBACK ProxyWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
+};
+
+// The class of proxy windows, and their identifier inside the host.
+constexpr const char* kProxyClass = "ProxyChild";
+constexpr int kProxyChildId = 100;
+// The class of blurb windows; the controller registers it with BlurbWndProc
+// and a black background.
+constexpr const char* kBlurbClass = "VantixBlurb";
+
+// The blurb window's procedure: loads "SCRBLURB" from the program when the
+// window is created (kept in the window's user data), paints it unscaled at
+// the top left, and deletes it with the window.
+LRESULT CALLBACK BlurbWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
