@@ -161,6 +161,59 @@ INSTANTIATE_TEST_SUITE_P(
                             "Screen saver", "This screen saver does not use a password"}),
     [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
+TEST(Runs, ConfigurationDialogEndsTheRunWhenClosed) {
+  TDialogWatcher watcher(0, {"Test settings"});
+  TSaverRun run("/c");
+  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Logged("Perform Config(regular)"));
+  EXPECT_TRUE(watcher.Seen().empty());
+}
+
+// Sets "Active Config" for one test and puts the old value back.
+class TActiveConfigSetting {
+public:
+  TActiveConfigSetting() {
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers",
+                    0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &FKey, nullptr);
+    DWORD size = sizeof FSaved;
+    FHad = RegQueryValueExA(FKey, "Active Config", nullptr, nullptr, reinterpret_cast<BYTE*>(&FSaved),
+                            &size) == ERROR_SUCCESS;
+    DWORD on = 1;
+    RegSetValueExA(FKey, "Active Config", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), 4);
+  }
+  ~TActiveConfigSetting() {
+    if (FHad)
+      RegSetValueExA(FKey, "Active Config", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&FSaved), 4);
+    else
+      RegDeleteValueA(FKey, "Active Config");
+    RegCloseKey(FKey);
+  }
+
+private:
+  HKEY FKey = nullptr;
+  DWORD FSaved = 0;
+  bool FHad = false;
+};
+
+TEST(Runs, ActiveConfigurationOpensOverTheSaverAndTheSaverGoesOn) {
+  TActiveConfigSetting setting;
+  TSaverRun run("/s", {{"ZANTHE_ACTIVECONFIG", "1"}});
+  HWND form = run.WaitForWindow("TTestSaverForm");
+  ASSERT_NE(form, nullptr);
+  PostMessageA(form, WM_KEYDOWN, VK_SHIFT, 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    dialog = FindWindowExA(form, nullptr, nullptr, "Test settings");
+    return dialog && IsWindowVisible(dialog);
+  }, 10000));
+  PostMessageA(dialog, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }, 10000));
+  EXPECT_TRUE(run.Process().Running());
+  EXPECT_TRUE(run.Logged("Perform Config(active)"));
+  PostMessageA(form, WM_KEYDOWN, 'Q', 0);
+  EXPECT_TRUE(run.Process().WaitForExit(10000));
+}
+
 TEST(Runs, UnknownSwitchEndsAtOnce) {
   TDialogWatcher watcher(0);
   TSaverRun run("/x");

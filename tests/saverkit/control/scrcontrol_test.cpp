@@ -54,6 +54,17 @@ protected:
   HWND FHost = nullptr;
 };
 
+// A configuration dialog that closes itself once it is shown.
+class TClosingDialog : public TScrDialog {
+public:
+  explicit TClosingDialog(TComponent* owner) : TScrDialog(owner) { SetBounds(0, 0, 300, 200); }
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_SHOWWINDOW && message.WParam)
+      PostMessageA(Handle(), WM_CLOSE, 0, 0);
+    TScrDialog::WndProc(message);
+  }
+};
+
 TComponent* MakeSaver(TComponent* owner) {
   return new TScrForm(owner);
 }
@@ -101,12 +112,13 @@ TEST_F(ScrControlTest, ApplicationFormsAreCollectedAsCheapObjectsByTheirPurpose)
   TScrForm* saver = NewSaver();
   TScrForm* full = NewSaver();
   full->Purpose = smSFull;
-  auto* dialog = new TScrDialog(FApplication.get());
+  // This process's command line asks for configuration: the dialog found
+  // among the application's forms is shown, and closes itself.
+  auto* dialog = new TClosingDialog(FApplication.get());
   auto* formAsDialog = NewSaver();
   formAsDialog->Purpose = smAbout;  // an About form must be a dialog
   bool savedHandlerCalled = false;
   saver->OnDestroy = [&](TObject*) { savedHandlerCalled = true; };
-  TDialogWatcher watcher;  // this process's command line asks for configuration
   FControl->ExecuteAfterDelay();
   EXPECT_EQ(FControl->Cheap(TScrControl::csSaver), saver);
   EXPECT_EQ(FControl->Cheap(TScrControl::csSFull), full);
@@ -242,6 +254,57 @@ TEST_F(ScrControlTest, ExecuteRunsAtOnceOnlyWithoutAFormOwner) {
   free->Execute();
   EXPECT_TRUE(free->FStarted);
   delete free;
+}
+
+struct PlacementCase {
+  const char* name;
+  int x, y;          // where the dialog is asked for; negative: from the far edge
+  int left, top;     // where it goes; negative: from the far edge
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class ActivePlacementTest : public ScrControlTest, public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(ActivePlacementTest, ActiveDialogIsCentredAndKeptOnTheScreen) {
+  const PlacementCase& c = GetParam();
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  auto fromEdge = [](int value, int edge) { return value < 0 ? edge + value : value; };
+  TClosingDialog* dialog = nullptr;
+  FControl->DoConfig = [&](TComponent*, TObject*& result) {
+    result = dialog = new TClosingDialog(FApplication.get());
+  };
+  FControl->PerformConfig(FHost, true, fromEdge(c.x, width), fromEdge(c.y, height));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(FControl->ActiveConfigPos().x, fromEdge(c.left, width));
+  EXPECT_EQ(FControl->ActiveConfigPos().y, fromEdge(c.top, height));
+  EXPECT_FALSE(dialog->FInUse);
+  FApplication->ProcessMessages();
+  EXPECT_FALSE(FApplication->Terminated());  // an active configuration returns
+}
+
+// The dialog is 300 by 200.
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ActivePlacementTest,
+    testing::Values(PlacementCase{"Centred", 400, 300, 250, 200},
+                    PlacementCase{"NearBottomRight", -10, -10, -300, -200},
+                    PlacementCase{"NearTopLeft", 20, 30, 0, 0}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+TEST_F(ScrControlTest, ActiveDialogReopensWhereItWasLeft) {
+  TClosingDialog* dialog = nullptr;
+  FControl->DoCActive = [&](TComponent*, TObject*& result) {
+    result = dialog = new TClosingDialog(FApplication.get());
+  };
+  FControl->PerformConfig(FHost, true, 400, 300);
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetBounds(123, 45, 300, 200);  // the user moved it
+  FControl->PerformConfig(FHost, true, 400, 300);
+  dialog->SetBounds(10, 10, 300, 200);
+  FControl->PerformConfig(FHost, true, -1, -1);
+  EXPECT_EQ(FControl->ActiveConfigPos().x, 250);  // where the second run left it
+  EXPECT_EQ(FControl->ActiveConfigPos().y, 200);
+  EXPECT_EQ(FControl->Cheap(TScrControl::csCActive), dialog);
 }
 
 TEST_F(ScrControlTest, SecondControllerIsReported) {
