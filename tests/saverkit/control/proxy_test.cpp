@@ -185,8 +185,14 @@ TEST_F(ProxyTest, HostOfAnotherProcessReportsItsDestruction) {
   std::string host = std::to_string(reinterpret_cast<std::uintptr_t>(FHostA));
   std::thread child([&] { result = RunScenario("proxy-in-host", host, options); });
   HWND proxy = nullptr;
-  bool placed = PumpUntil([&] { return (proxy = FindWindowExA(FHostA, nullptr, kProxyClass, nullptr)); },
-                          10000);
+  // Placed once the proxy window leads to its TProxy; the host must not go
+  // before that.
+  bool placed = PumpUntil(
+      [&] {
+        proxy = FindWindowExA(FHostA, nullptr, kProxyClass, nullptr);
+        return proxy && GetWindowLongPtrA(proxy, GWLP_USERDATA) != 0;
+      },
+      10000);
   if (placed)
     DestroyWindow(FHostA);
   PumpUntil([&] { return FileExists(folder.File("report.txt")); }, 10000);
