@@ -1,7 +1,6 @@
-// TRegistry, the forms layer's registry object: a root key (HKEY_CURRENT_USER
-// unless changed) and at most one open key, which the object owns and closes
-// when it opens another or goes. Typed readers and writers keep fixed formats.
-// No shared state: any thread may use its own TRegistry.
+// TRegistry, the forms layer's registry object: a root key and at most one open
+// key, which it owns (TRegKey) and closes; typed values in fixed formats. No
+// shared state: any thread may use a TRegistry of its own.
 #pragma once
 
 #include "forms/object.h"

@@ -1,9 +1,6 @@
-// The preview proxy: TProxy puts a window of its own (class "ProxyChild") into
-// a host window that the preview does not own and reports, through
-// OnPxDestroy, when the host takes it down. Also the procedure of the blurb
-// window ("VantixBlurb"), the placeholder that shows the "SCRBLURB" bitmap
-// when there is no saver form. The run controller owns its proxies and
-// registers the blurb class; user-interface thread only.
+// TProxy puts a "ProxyChild" window into a foreign host and reports the host's
+// destruction; BlurbWndProc draws the "SCRBLURB" placeholder. The run
+// controller owns the proxies and registers the blurb class; UI thread only.
 #pragma once
 
 #include "forms/component.h"

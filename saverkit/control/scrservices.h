@@ -1,9 +1,6 @@
-// System services the framework leans on: the System Agent and the hot-corner
-// library (mouse corners work only when one is active), the system's
-// screen-saver password dialogs, and the built-in About box. Each optional
-// library is loaded from the system directory for the call and released right
-// after; a missing library or entry point never fails a run. User-interface
-// thread only.
+// System services: System Agent detection, the system's screen-saver password
+// dialogs and the About box. Optional libraries come from the system directory
+// only, for one call each; none is ever required. User-interface thread only.
 #pragma once
 
 #include <windows.h>

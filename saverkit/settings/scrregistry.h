@@ -1,8 +1,6 @@
-// Registry access for the screen-saver framework: TScrRegistry reads and writes
-// typed values under one key of HKEY_CURRENT_USER without ever failing, and
-// InitialiseRegistry makes sure the general screen-saver values exist and are
-// usable. Each user constructs an accessor, uses it and destroys it at once;
-// user-interface thread only.
+// The framework's registry access: TScrRegistry reads typed values under one
+// key of HKEY_CURRENT_USER without ever failing; InitialiseRegistry repairs the
+// general screen-saver values. Short-lived accessors, user-interface thread.
 #pragma once
 
 #include "forms/registry.h"

@@ -1,7 +1,6 @@
-// For tests: the stand-in system libraries (standin.cpp) put into and taken
-// out of the system directory, and the registry state through which a test
-// chooses their answers and reads their calls. User-interface thread of a
-// test; tests run one at a time, so the system directory is theirs.
+// For tests: the stand-in system libraries (standin.cpp) put into and out of
+// the system directory, and their registry state (answers chosen, calls
+// counted). Tests run one at a time, so the system directory is theirs.
 #pragma once
 
 #include <windows.h>

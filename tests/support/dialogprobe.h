@@ -1,7 +1,6 @@
-// TDialogProbe waits, on a thread of its own, for a visible dialog of this
-// process with a given caption and hands it to a test's function on that
-// thread, which reads it and answers or closes it. For modal dialogs that the
-// test's own thread is running.
+// TDialogProbe waits on a thread of its own for a visible dialog of this
+// process with a given caption, then lets a test's function read and answer
+// it there: for modal dialogs that the test's own thread is running.
 #pragma once
 
 #include <windows.h>

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -185,8 +186,14 @@ TEST_F(ProxyTest, HostOfAnotherProcessReportsItsDestruction) {
   std::string host = std::to_string(reinterpret_cast<std::uintptr_t>(FHostA));
   std::thread child([&] { result = RunScenario("proxy-in-host", host, options); });
   HWND proxy = nullptr;
-  bool placed = PumpUntil([&] { return (proxy = FindWindowExA(FHostA, nullptr, kProxyClass, nullptr)); },
-                          10000);
+  // Placed once the proxy window leads to its TProxy; the host must not go
+  // before that.
+  bool placed = PumpUntil(
+      [&] {
+        proxy = FindWindowExA(FHostA, nullptr, kProxyClass, nullptr);
+        return proxy && GetWindowLongPtrA(proxy, GWLP_USERDATA) != 0;
+      },
+      10000);
   if (placed)
     DestroyWindow(FHostA);
   PumpUntil([&] { return FileExists(folder.File("report.txt")); }, 10000);
@@ -215,6 +222,29 @@ protected:
   }
 };
 
+// Owners for the GDI objects of the pixel readers below.
+struct TDeleteDC {
+  void operator()(HDC dc) const { DeleteDC(dc); }
+};
+struct TDeleteObject {
+  void operator()(void* object) const { DeleteObject(object); }
+};
+using TOwnedDC = std::unique_ptr<std::remove_pointer_t<HDC>, TDeleteDC>;
+using TOwnedObject = std::unique_ptr<void, TDeleteObject>;
+
+// Selects an object into a device context for its lifetime.
+class TSelected {
+public:
+  TSelected(HDC dc, HGDIOBJ object) : FDC(dc), FOld(SelectObject(dc, object)) {}
+  ~TSelected() { SelectObject(FDC, FOld); }
+  TSelected(const TSelected&) = delete;
+  TSelected& operator=(const TSelected&) = delete;
+
+private:
+  HDC FDC;
+  HGDIOBJ FOld;
+};
+
 // The pixels of a device context's area, as 0xRRGGBB.
 std::vector<std::uint32_t> Pixels(HDC source, int width, int height) {
   BITMAPINFO info{};
@@ -224,34 +254,27 @@ std::vector<std::uint32_t> Pixels(HDC source, int width, int height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HDC memory = CreateCompatibleDC(source);
-  HBITMAP section = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, section);
-  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+  TOwnedDC memory(CreateCompatibleDC(source));
+  TOwnedObject section(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  TSelected selected(memory.get(), section.get());
+  BitBlt(memory.get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
   GdiFlush();
   std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
                                     static_cast<const std::uint32_t*>(bits) + width * height);
   for (std::uint32_t& pixel : pixels)
     pixel &= 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteObject(section);
-  DeleteDC(memory);
   return pixels;
 }
 
 std::vector<std::uint32_t> ResourceBitmap(int& width, int& height) {
-  HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), "SCRBLURB");
+  TOwnedObject bitmap(LoadBitmapA(GetModuleHandleA(nullptr), "SCRBLURB"));
   BITMAP info{};
-  GetObjectA(bitmap, sizeof info, &info);
+  GetObjectA(bitmap.get(), sizeof info, &info);
   width = info.bmWidth;
   height = info.bmHeight;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  std::vector<std::uint32_t> pixels = Pixels(memory, width, height);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
-  return pixels;
+  TOwnedDC memory(CreateCompatibleDC(nullptr));
+  TSelected selected(memory.get(), bitmap.get());
+  return Pixels(memory.get(), width, height);
 }
 
 TEST_F(BlurbTest, ResourceIsA153By113SixteenColourPicture) {

@@ -314,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Places, PlantedTest,
                            return info.param.name;
                          });
 
-// The About box: answered by real input from a probe thread.
+// The About box, answered from a probe thread: keys as real input, the OK
+// button through its own click.
 enum TAboutAction { aaClickOk, aaEnter, aaSpace, aaEscape, aaCloseBox };
 
 void Key(WORD key) {
@@ -325,18 +326,6 @@ void Key(WORD key) {
   SendInput(2, input, sizeof(INPUT));
 }
 
-void ClickAt(POINT point) {
-  INPUT input[3] = {};
-  for (INPUT& one : input)
-    one.type = INPUT_MOUSE;
-  input[0].mi.dx = static_cast<LONG>(point.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-  input[0].mi.dy = static_cast<LONG>(point.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(3, input, sizeof(INPUT));
-}
-
 // Waits until the dialog has the keyboard focus somewhere inside it.
 bool WaitForFocus(HWND dialog) {
   for (int i = 0; i < 200; ++i) {
@@ -345,6 +334,16 @@ bool WaitForFocus(HWND dialog) {
     if (GetForegroundWindow() == dialog &&
         GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndFocus &&
         (info.hwndFocus == dialog || IsChild(dialog, info.hwndFocus)))
+      return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+// Waits until the dialog is gone; true when it went by itself.
+bool WaitForClosing(HWND dialog) {
+  for (int i = 0; i < 500; ++i) {
+    if (!IsWindow(dialog))
       return true;
     Sleep(10);
   }
@@ -364,17 +363,15 @@ TEST_P(AboutTest, ReturnsOneForOkAndTwoForCancel) {
   HWND owner = CreateWindowA("STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
                              nullptr, nullptr, nullptr);
   bool focused = false;
+  bool closed = false;
   HWND seenOwner = nullptr;
   TDialogProbe probe("About Vantix", [&](HWND dialog) {
     seenOwner = GetWindow(dialog, GW_OWNER);
     focused = WaitForFocus(dialog);
     switch (c.action) {
-    case aaClickOk: {
-      RECT button;
-      GetWindowRect(GetDlgItem(dialog, IDOK), &button);
-      ClickAt(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+    case aaClickOk:
+      PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
       break;
-    }
     case aaEnter:
       Key(VK_RETURN);
       break;
@@ -388,10 +385,15 @@ TEST_P(AboutTest, ReturnsOneForOkAndTwoForCancel) {
       PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     }
+    closed = WaitForClosing(dialog);
+    // A box that did not react is closed all the same: a failure, not a hang.
+    if (!closed)
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   int result = DefaultAboutDialog(owner);
   EXPECT_TRUE(probe.Wait());
   EXPECT_TRUE(focused);
+  EXPECT_TRUE(closed);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(seenOwner, owner);
   DestroyWindow(owner);
