@@ -132,6 +132,29 @@ std::string Arity(int in, int out)
     return std::to_string(in) + " -> " + std::to_string(out);
 }
 
+// The value of a generator that a hypothesis pins down to the diagram line
+// (for example "[S]100", the antipode, or "n", the unit).
+bool PinnedValue(const std::string& line, const TSymbol& symbol, const TModel& model, TTensor* value, std::string* error)
+{
+    TDiagram diagram;
+    if (!BuildDiagram(line, TDefinitions(), &diagram, error)) {
+        *error = symbol.Name + " is pinned to \"" + line + "\": " + *error;
+        return false;
+    }
+    if (diagram.InputCount() != symbol.In || diagram.OutputCount() != symbol.Out) {
+        *error = symbol.Name + " has " + Arity(symbol.In, symbol.Out) + " wires, \"" + line + "\" has " +
+                 Arity(diagram.InputCount(), diagram.OutputCount());
+        return false;
+    }
+    for (const TSymbol& inner : diagram.Symbols) {
+        if (!model.Constant(inner)) {
+            *error = symbol.Name + " is pinned to \"" + line + "\", in which " + inner.Name + " is no constant";
+            return false;
+        }
+    }
+    return EvaluateDiagram(diagram, model, TGeneratorValues(), value, error);
+}
+
 }  // namespace
 
 TChecker::TChecker(const TRuleTable& rules, const TTheories& theories) : FRules(rules), FTheories(theories)
@@ -258,6 +281,7 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids, const 
         // The generators of this model, with their kinds.
         std::vector<TSymbol> generators;
         std::vector<std::string> generatorKinds;
+        std::map<std::string, TTensor> fixed;  // generators that a hypothesis pins down
         uint64_t combinations = 1;
         for (const auto& entry : symbols) {
             const TSymbol& symbol = entry.second;
@@ -271,30 +295,28 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids, const 
             }
             std::string kind = declared != kinds.end() ? declared->second : theory->DefaultKind;
             if (kind[0] == '=') {
-                TSymbol constant{kind.substr(1), symbol.In, symbol.Out};
-                if (!model.Constant(constant))
-                    return Fault(-1, "the model " + model.Name + " has no constant " + constant.Name + " with " +
-                                         Arity(symbol.In, symbol.Out) + " wires");
-            } else if (!model.Draws(kind)) {
-                return Fault(-1, "the model " + model.Name + " cannot draw " + symbol.Name + " as a " + kind);
+                std::string error;
+                if (!PinnedValue(kind.substr(1), symbol, model, &fixed[symbol.Name], &error))
+                    return Fault(-1, error);
+                continue;
             }
+            if (!model.Draws(kind))
+                return Fault(-1, "the model " + model.Name + " cannot draw " + symbol.Name + " as a " + kind);
             generators.push_back(symbol);
             generatorKinds.push_back(kind);
-            uint64_t count = kind[0] == '=' ? 1 : model.Count(kind, symbol.In, symbol.Out);
+            uint64_t count = model.Count(kind, symbol.In, symbol.Out);
             combinations = count == 0 || combinations > kExhaustiveLimit ? kExhaustiveLimit + 1 : combinations * count;
         }
         const bool exhaustive = combinations <= kExhaustiveLimit;
         const uint64_t draws = exhaustive ? combinations : (model.Ring.Boolean ? kBooleanDraws : kLinearDraws);
         std::mt19937_64 random(seed * 1000003u + k);
         for (uint64_t draw = 0; draw < draws; draw++) {
-            TGeneratorValues values;
+            TGeneratorValues values(fixed.begin(), fixed.end());
             uint64_t rest = draw;
             for (size_t g = 0; g < generators.size(); g++) {
                 const TSymbol& symbol = generators[g];
                 const std::string& kind = generatorKinds[g];
-                if (kind[0] == '=') {
-                    values[symbol.Name] = *model.Constant(TSymbol{kind.substr(1), symbol.In, symbol.Out});
-                } else if (exhaustive) {
+                if (exhaustive) {
                     uint64_t count = model.Count(kind, symbol.In, symbol.Out);
                     values[symbol.Name] = model.Nth(kind, symbol.In, symbol.Out, rest % count);
                     rest /= count;

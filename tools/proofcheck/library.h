@@ -19,7 +19,8 @@ extern const char* const kDefinitionPrefix;
 const int kDefinitionRule = 1;
 
 // How the generators that a rule or proof names are drawn: by symbol Name,
-// "relation", "map", "linear", or "=NAME" for the model's constant NAME.
+// "relation", "map", "linear", or "=GRID": the value of that grid line, for a
+// generator that a hypothesis pins down.
 typedef std::map<std::string, std::string> TGeneratorKinds;
 
 struct TRule {

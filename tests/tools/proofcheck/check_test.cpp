@@ -127,8 +127,25 @@ TEST_F(Check, GeneratorsAreDrawnAsDeclared)
     const char* copyRhs = "<.[f]100[f]100";
     EXPECT_TRUE(Equal("relations", copyLhs, copyRhs, {{"[f]", "map"}}));
     EXPECT_FALSE(Equal("relations", copyLhs, copyRhs));
-    // A box declared to be the model's antipode is one.
-    EXPECT_TRUE(Equal("hopf", "<.-[T]100.>", "w.n", {{"[T]", "=[S]"}}));
+    // A box pinned to the model's antipode is one; a node pinned to the unit
+    // is the unit; a pin must have the generator's wires and no generator.
+    EXPECT_TRUE(Equal("hopf", "<.-[T]100.>", "w.n", {{"[T]", "=[S]100"}}));
+    EXPECT_TRUE(Equal("monoid", ":01e:-.>", "-", {{":e:", "=n"}}));
+    EXPECT_FALSE(Equal("monoid", ":01e:-.>", "-"));
+    struct Pin {
+        const char* kind;
+        const char* message;
+    };
+    const Pin pins[] = {
+        {"=<", "[T] has 1 -> 1 wires, \"<\" has 1 -> 2"},
+        {"=[U]100", "[T] is pinned to \"[U]100\", in which [U] is no constant"},
+        {"=x.-", "[T] is pinned to \"x.-\": column 1: takes 1 wires, the column before gives 2"},
+    };
+    for (const Pin& pin : pins) {
+        TChecker checker(FRules, FTheories);
+        TCheckFault fault = checker.CheckMeaning({"[T]100", "[T]100"}, "hopf", {{"[T]", pin.kind}}, 1);
+        EXPECT_EQ(fault.Message, pin.message);
+    }
     // The antipode is a constant, not a generator to declare.
     TChecker checker(FRules, FTheories);
     TCheckFault fault = checker.CheckMeaning({"[S]100", "[S]100"}, "hopf", {{"[S]", "linear"}}, 1);
