@@ -18,6 +18,14 @@ enum TComponentStateFlag : unsigned {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+class TComponent;
+// A class reference: creates an instance of its class with the given owner.
+using TComponentClass = TComponent* (*)(TComponent* owner);
+template <class T>
+TComponent* CreateInstance(TComponent* owner) {
+  return new T(owner);
+}
+
 class TComponent : public TObject {
 public:
   explicit TComponent(TComponent* owner);

@@ -216,9 +216,23 @@ void TWinControl::SetParent(TWinControl* parent) {
 }
 
 void TWinControl::SetParentWindow(HWND window) {
+  if (!FParent && window != FParentWindow && FHandle) {
+    // Between two foreign parents the window moves; to or from none it is
+    // made anew as a child or a top-level window when next needed.
+    if (FParentWindow && window)
+      ::SetParent(FHandle, window);
+    else
+      DestroyHandle();
+  }
   FParentWindow = window;
-  if (FHandle && !FParent)
-    ::SetParent(FHandle, window);
+}
+
+void TWinControl::RecreateWnd() {
+  if (!FHandle)
+    return;
+  DestroyHandle();
+  if (FVisible)
+    SetVisible(true);
 }
 
 TWinControl* TWinControl::Controls(int index) const {

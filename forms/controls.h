@@ -52,6 +52,8 @@ public:
   bool HandleAllocated() const { return FHandle != nullptr; }
   void HandleNeeded() { Handle(); }
   void DestroyHandle();
+  // Makes the window anew after a change that only creation can apply.
+  void RecreateWnd();
 
   // The control this one is a child of, or a foreign window that stands in
   // for a parent control (previews inside another program's window).

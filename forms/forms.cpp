@@ -46,7 +46,10 @@ TForm::~TForm() {
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
+  if (style == FBorderStyle)
+    return;
   FBorderStyle = style;
+  RecreateWnd();
 }
 
 void TForm::SetFormStyle(TFormStyle style) {

@@ -39,6 +39,11 @@ public:
     void Paint(TCanvas* canvas, const TRect& rect, TSelection* selection);
     void PaintColumn(TCanvas* canvas, int j, int x, int y, int w, int h, int lo, int hi);
     std::vector<int> WirePositions(int j, int x, int y, int w, int h);
+    // The deficits of one layout run: fills holds one TVec of fill records per
+    // column. SumFills adds the amounts recorded for one wire of one column.
+    static void AddFill(TVec* fills, int column, int wire, struct Fraction amount, bool applied);
+    static void SumFills(TVec* fills, int column, int wire, struct Fraction* pending,
+                         struct Fraction* total);
     // ---- end of the members defined in render/ ----
 
 private:

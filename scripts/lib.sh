@@ -27,6 +27,7 @@ install_packages() {
 }
 
 # configure_and_build <flavour> [cmake args...]
+# BUILD_TARGET, when set, builds only that target.
 configure_and_build() {
   local flavour=$1; shift
   local dir=$BUILD/$flavour
@@ -34,13 +35,17 @@ configure_and_build() {
     cmake -G Ninja -S "$ROOT" -B "$dir" "$@" >/dev/null
   fi
   log "building $flavour"
-  cmake --build "$dir" -- -j"$(nproc)"
+  cmake --build "$dir" ${BUILD_TARGET:+--target "$BUILD_TARGET"} -- -j"$(nproc)"
+}
+
+configure_win64() {
+  configure_and_build win64 -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win64.cmake"
 }
 
 build_all() {
   configure_and_build native -DCMAKE_BUILD_TYPE=Debug
-  configure_and_build win64 -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win64.cmake"
+  configure_win64
   configure_and_build win32 -DCMAKE_BUILD_TYPE=Release -DZANTHE_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win32.cmake"
 }

@@ -11,6 +11,7 @@ namespace {
 const TGridToolCommand kCommands[] = {
     {"parse", "GRID", 1, RunParse},
     {"select", "GRID FROM TO TOP BOTTOM", 5, RunSelect},
+    {"layout", "GRID", 1, RunLayout},
 };
 
 std::string Usage()

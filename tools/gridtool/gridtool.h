@@ -32,3 +32,4 @@ int IntArgument(const std::string& name, const std::string& value);
 
 void RunParse(const std::vector<std::string>& args, std::ostream& out);
 void RunSelect(const std::vector<std::string>& args, std::ostream& out);
+void RunLayout(const std::vector<std::string>& args, std::ostream& out);
