@@ -132,6 +132,107 @@ std::string Arity(int in, int out)
     return std::to_string(in) + " -> " + std::to_string(out);
 }
 
+// The glyphs of a grid line in reading order (columns left to right, cells
+// top to bottom) as tokens: the glyph character, or the symbol Name of a box
+// or node. Plain wires and frame bars say nothing about a rewrite and are
+// left out.
+std::vector<std::string> ReadingTokens(const std::string& line)
+{
+    const char* chars = "?-x<>!n)KklL[_:w";
+    std::vector<std::string> tokens;
+    TGrid grid("tokens");
+    grid.Parse(line.c_str());
+    for (int j = 0; j < grid.ColumnCount(); j++) {
+        TVec* cells = grid.Column(j);
+        for (int i = 0; i < cells->Count(); i++) {
+            GlyphCode code = cells->GetCode(i);
+            int kind = GlyphKind(code);
+            if (kind == gkWires || kind == gkThrough || kind == gkFrameTop || kind == gkFrameBottom)
+                continue;
+            if (kind == gkBox)
+                tokens.push_back(BoxName(GlyphCaption(code)));
+            else if (kind == gkNode)
+                tokens.push_back(NodeName(GlyphCaption(code)));
+            else
+                tokens.push_back(std::string(1, chars[kind]));
+        }
+    }
+    return tokens;
+}
+
+// Whether tokens match pattern, where "*" stands for any run of one or more
+// tokens.
+bool MatchTokens(const std::vector<std::string>& tokens, size_t t, const std::vector<std::string>& pattern, size_t p)
+{
+    if (p == pattern.size())
+        return t == tokens.size();
+    if (pattern[p] == "*") {
+        for (size_t k = t + 1; k <= tokens.size(); k++) {
+            if (MatchTokens(tokens, k, pattern, p + 1))
+                return true;
+        }
+        return false;
+    }
+    return t < tokens.size() && tokens[t] == pattern[p] && MatchTokens(tokens, t + 1, pattern, p + 1);
+}
+
+// Whether tokens[t..] is the run kept[k..] interleaved with a run that
+// matches pattern[p..].
+bool MatchInterleaved(const std::vector<std::string>& tokens, size_t t, const std::vector<std::string>& kept, size_t k,
+                      const std::vector<std::string>& pattern, size_t p)
+{
+    // A "+" marks a wildcard that has taken a token and may end.
+    if (t == tokens.size())
+        return k == kept.size() && (p == pattern.size() || (p + 1 == pattern.size() && pattern[p] == "+"));
+    if (k < kept.size() && tokens[t] == kept[k] && MatchInterleaved(tokens, t + 1, kept, k + 1, pattern, p))
+        return true;
+    if (p < pattern.size() && (pattern[p] == "*" || pattern[p] == "+")) {
+        std::vector<std::string> taken = pattern;
+        taken[p] = "+";
+        if (MatchInterleaved(tokens, t + 1, kept, k, taken, p))
+            return true;
+        if (pattern[p] == "+" && p + 1 < pattern.size())
+            return MatchInterleaved(tokens, t, kept, k, pattern, p + 1);
+        return false;
+    }
+    return p < pattern.size() && tokens[t] == pattern[p] && MatchInterleaved(tokens, t + 1, kept, k, pattern, p + 1);
+}
+
+// The longest run of tokens a rewrite may change, as far as its shape is
+// checked.
+const size_t kShapeWindow = 14;
+
+// Whether after arises from before by a rewrite of the rule's shape: a run of
+// tokens is replaced, and within it the glyphs that the rule does not name
+// (those on the rule's plain wires) stay in order, while the others match lhs
+// before and rhs after.
+bool FitsShape(const std::vector<std::string>& before, const std::vector<std::string>& after,
+               const std::vector<std::string>& lhs, const std::vector<std::string>& rhs)
+{
+    size_t common = 0;
+    while (common < before.size() && common < after.size() && before[common] == after[common])
+        common++;
+    for (size_t prefix = 0; prefix <= common; prefix++) {
+        for (size_t suffix = 0; prefix + suffix <= before.size() && prefix + suffix <= after.size(); suffix++) {
+            if (suffix > 0 && before[before.size() - suffix] != after[after.size() - suffix])
+                break;
+            std::vector<std::string> removed(before.begin() + static_cast<long>(prefix), before.end() - static_cast<long>(suffix));
+            std::vector<std::string> inserted(after.begin() + static_cast<long>(prefix), after.end() - static_cast<long>(suffix));
+            if (removed.size() > kShapeWindow || inserted.size() > kShapeWindow)
+                continue;
+            // Every choice of the glyphs that stay.
+            for (uint32_t mask = 0; mask < (1u << removed.size()); mask++) {
+                std::vector<std::string> kept, rest;
+                for (size_t k = 0; k < removed.size(); k++)
+                    (mask & (1u << k) ? kept : rest).push_back(removed[k]);
+                if (MatchTokens(rest, 0, lhs, 0) && MatchInterleaved(inserted, 0, kept, 0, rhs, 0))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The value of a generator that a hypothesis pins down to the diagram line
 // (for example "[S]100", the antipode, or "n", the unit).
 bool PinnedValue(const std::string& line, const TSymbol& symbol, const TModel& model, TTensor* value, std::string* error)
@@ -159,6 +260,31 @@ bool PinnedValue(const std::string& line, const TSymbol& symbol, const TModel& m
 
 TChecker::TChecker(const TRuleTable& rules, const TTheories& theories) : FRules(rules), FTheories(theories)
 {
+}
+
+std::vector<std::string> TChecker::RuleTokens(const TRule& rule, const std::string& side) const
+{
+    const TTheory* theory = FTheories.Find(rule.Theory);
+    std::vector<std::string> tokens = ReadingTokens(side);
+    for (std::string& token : tokens) {
+        if (token.size() < 3 || (token[0] != '[' && token[0] != ':'))
+            continue;
+        bool literal = FRules.Definitions().count(token) > 0;
+        auto kind = rule.Generators.find(token);
+        literal = literal || (kind != rule.Generators.end() && kind->second[0] == '=');
+        for (size_t k = 0; theory && k < theory->Models.size(); k++)
+            literal = literal || theory->Models[k].Constants.count(token) > 0;
+        if (!literal)
+            token = "*";
+    }
+    return tokens;
+}
+
+bool TChecker::LayoutOnly(const TRule& rule) const
+{
+    std::vector<std::string> lhs = RuleTokens(rule, rule.Lhs), rhs = RuleTokens(rule, rule.Rhs);
+    auto wild = [](const std::string& token) { return token == "*"; };
+    return std::all_of(lhs.begin(), lhs.end(), wild) && std::all_of(rhs.begin(), rhs.end(), wild) && lhs.size() == rhs.size();
 }
 
 TCheckFault TChecker::CheckFormat(const std::string& text) const
@@ -231,6 +357,9 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number, const TPro
             if (!FTheories.Includes(source.Theory, rule->Theory))
                 return Fault(i, "the rule \"" + rule->Label + "\" belongs to the theory " + rule->Theory +
                                     ", which " + source.Theory + " does not include");
+            if (!LayoutOnly(*rule) && !FitsShape(ReadingTokens(grids[static_cast<size_t>(i - 1)]), ReadingTokens(grids[static_cast<size_t>(i)]),
+                           RuleTokens(*rule, rule->Lhs), RuleTokens(*rule, rule->Rhs)))
+                return Fault(i, "the step does not have the shape of the rule \"" + rule->Label + "\"");
             if (rule->Definition) {
                 std::string symbol = SingleSymbol(rule->Lhs);
                 if (!Mentions(grids[static_cast<size_t>(i - 1)], symbol) && !Mentions(grids[static_cast<size_t>(i)], symbol))

@@ -61,6 +61,7 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
         {6, 1, "no rule has the label \"B9.  x.x = x\""},
         {7, 1, "the last step has a region"},
         {8, 0, "the region's rows cannot be carried across its columns"},
+        {9, 1, "the step does not have the shape of the rule \"B1.  f-.x = x.-f\""},
     };
     for (const Case& c : cases) {
         TCheckFault fault = CheckFile(ZANTHE_FIXTURE_DIR, c.number);
