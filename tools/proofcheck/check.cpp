@@ -176,6 +176,14 @@ bool MatchTokens(const std::vector<std::string>& tokens, size_t t, const std::ve
     return t < tokens.size() && tokens[t] == pattern[p] && MatchTokens(tokens, t + 1, pattern, p + 1);
 }
 
+uint64_t Binomial(size_t n, size_t k)
+{
+    uint64_t result = 1;
+    for (size_t i = 1; i <= k; i++)
+        result = result * (n - k + i) / i;
+    return result;
+}
+
 // Whether tokens[t..] is the run kept[k..] interleaved with a run that
 // matches pattern[p..].
 bool MatchInterleaved(const std::vector<std::string>& tokens, size_t t, const std::vector<std::string>& kept, size_t k,
@@ -198,9 +206,10 @@ bool MatchInterleaved(const std::vector<std::string>& tokens, size_t t, const st
     return p < pattern.size() && tokens[t] == pattern[p] && MatchInterleaved(tokens, t + 1, kept, k, pattern, p + 1);
 }
 
-// The longest run of tokens a rewrite may change, as far as its shape is
-// checked.
-const size_t kShapeWindow = 14;
+// The longest run of tokens a rewrite may change, and the most choices of the
+// glyphs that stay in it, as far as its shape is checked.
+const size_t kShapeWindow = 24;
+const uint64_t kShapeChoices = 1u << 16;
 
 // Whether after arises from before by a rewrite of the rule's shape: a run of
 // tokens is replaced, and within it the glyphs that the rule does not name
@@ -220,13 +229,37 @@ bool FitsShape(const std::vector<std::string>& before, const std::vector<std::st
             std::vector<std::string> inserted(after.begin() + static_cast<long>(prefix), after.end() - static_cast<long>(suffix));
             if (removed.size() > kShapeWindow || inserted.size() > kShapeWindow)
                 continue;
-            // Every choice of the glyphs that stay.
-            for (uint32_t mask = 0; mask < (1u << removed.size()); mask++) {
+            // Without wildcards the left side fixes how many glyphs stay.
+            const bool wild = std::count(lhs.begin(), lhs.end(), "*") > 0;
+            if (!wild && removed.size() < lhs.size())
+                continue;
+            const size_t stay = removed.size() - lhs.size();
+            if (!wild && Binomial(removed.size(), stay) > kShapeChoices)
+                continue;
+            if (wild && (uint64_t(1) << removed.size()) > kShapeChoices)
+                continue;
+            // Every choice of the glyphs that stay: all subsets, or (without
+            // wildcards) the subsets of the one size that fits.
+            const uint32_t all = (1u << removed.size()) - 1;
+            uint32_t mask = wild ? 0 : (1u << stay) - 1;
+            for (;;) {
                 std::vector<std::string> kept, rest;
                 for (size_t k = 0; k < removed.size(); k++)
                     (mask & (1u << k) ? kept : rest).push_back(removed[k]);
                 if (MatchTokens(rest, 0, lhs, 0) && MatchInterleaved(inserted, 0, kept, 0, rhs, 0))
                     return true;
+                if (mask == all || (!wild && mask == 0))
+                    break;
+                if (wild) {
+                    mask++;
+                } else {
+                    // The next subset of the same size (Gosper).
+                    uint32_t low = mask & (0u - mask);
+                    uint32_t ripple = mask + low;
+                    mask = (((ripple ^ mask) >> 2) / low) | ripple;
+                    if (mask > all)
+                        break;
+                }
             }
         }
     }
