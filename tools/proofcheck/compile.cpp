@@ -1,5 +1,6 @@
 #include "tools/proofcheck/compile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -277,9 +278,15 @@ std::string RulesMarkdown(const TRuleTable& rules, const TTheories& theories)
         << "its theory and in every theory that includes it; the checker verifies both sides equal in the\n"
         << "theory's models, for boxes drawn at random. The sides are grid lines; a box such as `[f]` stands for\n"
         << "any diagram of its shape. All definitions share the number " << kDefinitionRule << ".\n";
+    // Each theory's rules by number, definitions first.
+    std::vector<const TRule*> sorted;
+    for (const TRule& rule : rules.Rules())
+        sorted.push_back(&rule);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TRule* a, const TRule* b) { return a->Number < b->Number; });
     for (const TTheory& theory : theories.All()) {
         bool any = false;
-        for (const TRule& rule : rules.Rules()) {
+        for (const TRule* entry : sorted) {
+            const TRule& rule = *entry;
             if (rule.Theory != theory.Name)
                 continue;
             if (!any) {
