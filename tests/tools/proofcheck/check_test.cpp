@@ -1,0 +1,221 @@
+#include "tools/proofcheck/check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "proof/glyph.h"
+#include "tools/proofcheck/cli.h"
+
+namespace {
+
+class Check : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitGlyphTexts();
+        std::string error;
+        ASSERT_TRUE(FRules.Load(std::string(ZANTHE_PROOF_DIR) + "/rules.table", &error)) << error;
+    }
+    void TearDown() override { FreeGlyphTexts(); }
+
+    TCheckFault CheckFile(const std::string& folder, int number)
+    {
+        std::string stem = folder + "/" + std::to_string(number);
+        std::string text;
+        TProofSource source;
+        std::string error;
+        EXPECT_TRUE(ReadFile(stem + ".proof", &text));
+        EXPECT_TRUE(ParseProofSource(text, &source, &error)) << error;
+        TChecker checker(FRules, FTheories);
+        return checker.CheckProof(stem + ".txt", number, source);
+    }
+
+    bool Equal(const char* theory, const char* lhs, const char* rhs, const TGeneratorKinds& kinds = {})
+    {
+        TChecker checker(FRules, FTheories);
+        TCheckFault fault = checker.CheckMeaning({lhs, rhs}, theory, kinds, 1);
+        EXPECT_TRUE(!fault.Found || fault.Message.find("differs") != std::string::npos)
+            << theory << ": " << lhs << " = " << rhs << ": " << fault.Message;
+        return !fault.Found;
+    }
+
+    TRuleTable FRules;
+    TTheories FTheories;
+};
+
+// Each fixture is a proof text with one fault, and the source it came from.
+TEST_F(Check, EveryBadFixtureFailsForItsReason)
+{
+    struct Case {
+        int number;
+        int step;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {1, 1, "the diagram differs from the one before in the model linear maps of dimension 2"},
+        {2, 0, "column 1, right of the region, changes"},
+        {3, 1, "the rule \"B4.  x.x = --.--\" has the number 16, the header says 17"},
+        {4, 1, "[f] has 2 -> 2 wires here, 1 -> 1 before"},
+        {5, -1, "every line must end in CR LF"},
+        {6, 1, "no rule has the label \"B9.  x.x = x\""},
+        {7, 1, "the last step has a region"},
+        {8, 0, "the region's rows cannot be carried across its columns"},
+        {9, 1, "the step does not have the shape of the rule \"B1.  f-.x = x.-f\""},
+    };
+    for (const Case& c : cases) {
+        TCheckFault fault = CheckFile(ZANTHE_FIXTURE_DIR, c.number);
+        EXPECT_TRUE(fault.Found) << c.number;
+        EXPECT_EQ(fault.Step, c.step) << c.number;
+        EXPECT_EQ(fault.Message, c.reason) << c.number;
+    }
+}
+
+TEST_F(Check, TheGivenProofsPass)
+{
+    for (int n : {2, 131}) {
+        TCheckFault fault = CheckFile(ZANTHE_PROOF_DIR, n);
+        EXPECT_FALSE(fault.Found) << n << ": " << fault.Message;
+    }
+}
+
+// The models tell the laws of each theory from near misses.
+TEST_F(Check, ModelsHoldTheLawsOfTheirTheoryAndNoMore)
+{
+    struct Case {
+        const char* theory;
+        const char* lhs;
+        const char* rhs;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"symmetric", "x-.-x.x-", "-x.x-.-x", true},
+        {"symmetric", "x-.-x", "-x.x-", false},
+        {"symmetric", "[f]100-.x", "x.-[f]100", true},
+        {"symmetric", "[f]100-.x", "x.[f]100-", false},
+        {"monoid", ">-.>", "->.>", true},
+        {"monoid", ">", "x.>", false},
+        {"monoid", "<.<-", "<.-<", true},
+        {"monoid", "n-.>", "-", true},
+        {"monoid", "n.w", "", false},
+        {"commutative", ">", "x.>", true},
+        {"commutative", "<", "<.x", true},
+        {"commutative", "<.>", "-", false},
+        {"hopf", ">.<", "<<.-x-.>>", true},
+        {"hopf", "<.-[S]100.>", "w.n", true},
+        {"hopf", "<.[S]100-.>", "w.n", true},
+        {"hopf", ">", "x.>", false},
+        {"hopf", "<", "<.x", false},
+        {"hopf", "[S]100.[S]100", "-", false},
+        {"abelian", "[S]100.[S]100", "-", true},
+        {"abelian", "<.>", "-", false},
+        {"frobenius", "<.>", "-", true},
+        {"frobenius", "-<.>-", "<-.->", true},
+        {"frobenius", "!", "n.<", true},
+        {"frobenius", ">.<", "--", false},
+        {"relations", "K.kKl.kk[R]100ll.kLl.L", "[R]100", true},
+        {"relations", "K.k[R]100l.L", "[R]100", false},
+        {"relations", "-!.-[R]100-.)-", "[R]100", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Equal(c.theory, c.lhs, c.rhs), c.equal) << c.theory << ": " << c.lhs << " = " << c.rhs;
+}
+
+TEST_F(Check, GeneratorsAreDrawnAsDeclared)
+{
+    // Maps copy and discard; relations in general do not.
+    const char* copyLhs = "[f]100.<";
+    const char* copyRhs = "<.[f]100[f]100";
+    EXPECT_TRUE(Equal("relations", copyLhs, copyRhs, {{"[f]", "map"}}));
+    EXPECT_FALSE(Equal("relations", copyLhs, copyRhs));
+    // A box pinned to the model's antipode is one; a node pinned to the unit
+    // is the unit; a pin must have the generator's wires and no generator.
+    EXPECT_TRUE(Equal("hopf", "<.-[T]100.>", "w.n", {{"[T]", "=[S]100"}}));
+    EXPECT_TRUE(Equal("monoid", ":01e:-.>", "-", {{":e:", "=n"}}));
+    EXPECT_FALSE(Equal("monoid", ":01e:-.>", "-"));
+    struct Pin {
+        const char* kind;
+        const char* message;
+    };
+    const Pin pins[] = {
+        {"=<", "[T] has 1 -> 1 wires, \"<\" has 1 -> 2"},
+        {"=[U]100", "[T] is pinned to \"[U]100\", in which [U] is no constant"},
+        {"=x.-", "[T] is pinned to \"x.-\": column 1: takes 1 wires, the column before gives 2"},
+    };
+    for (const Pin& pin : pins) {
+        TChecker checker(FRules, FTheories);
+        TCheckFault fault = checker.CheckMeaning({"[T]100", "[T]100"}, "hopf", {{"[T]", pin.kind}}, 1);
+        EXPECT_EQ(fault.Message, pin.message);
+    }
+    // The antipode is a constant, not a generator to declare.
+    TChecker checker(FRules, FTheories);
+    TCheckFault fault = checker.CheckMeaning({"[S]100", "[S]100"}, "hopf", {{"[S]", "linear"}}, 1);
+    EXPECT_EQ(fault.Message, "[S] is a constant of the model Sweedler's Hopf algebra H4, not a generator");
+    fault = checker.CheckMeaning({"[f]100", "[f]100"}, "symmetric", {{"[f]", "map"}}, 1);
+    EXPECT_EQ(fault.Message, "the model linear maps of dimension 2 cannot draw [f] as a map");
+}
+
+TEST_F(Check, TheRuleTableHoldsInItsTheories)
+{
+    TChecker checker(FRules, FTheories);
+    std::vector<std::string> faults = checker.CheckRules();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    // A false rule is caught.
+    TRuleTable bad;
+    std::string error;
+    ASSERT_TRUE(bad.Parse("rule 9 X\n theory symmetric\n label X.  x = --\n lhs x\n rhs --\n", &error)) << error;
+    TChecker badChecker(bad, FTheories);
+    faults = badChecker.CheckRules();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("the right side differs from the left"), std::string::npos) << faults[0];
+}
+
+TEST_F(Check, FiguresCountStepsGlyphsAndRegions)
+{
+    TLibraryStats figures;
+    figures.Add("2\r\n1,(0,1),0,1,0\r\n\r\n[f]'a'100<.>\r\n0,(0,0),-1,-1,3\r\nA1.  col = id.col\r\n-.x\r\n", "symmetric", 3);
+    EXPECT_EQ(figures.Proofs, 1);
+    EXPECT_EQ(figures.Steps, 2);
+    EXPECT_EQ(figures.ShortProofs, 1);
+    EXPECT_EQ(figures.Rightward, 1);
+    EXPECT_EQ(figures.Leftward, 0);
+    EXPECT_EQ(figures.Glyphs["["], 1);
+    EXPECT_EQ(figures.Glyphs["'label'"], 1);
+    EXPECT_EQ(figures.Glyphs["<"], 1);
+    EXPECT_EQ(figures.Glyphs["-"], 1);
+    EXPECT_EQ(figures.LongestLabel, 17u);
+    std::string report = figures.Report();
+    EXPECT_NE(report.find("numbered 1 to 3, 2 numbers missing"), std::string::npos) << report;
+    EXPECT_NE(report.find("glyphs absent: ! n ) K k l L _ : w"), std::string::npos) << report;
+}
+
+TEST_F(Check, TheCommandLineReportsFaultsAndUsage)
+{
+    std::string rules = std::string(ZANTHE_PROOF_DIR) + "/rules.table";
+    std::string bad = std::string(ZANTHE_FIXTURE_DIR) + "/2.txt";
+    std::string good = std::string(ZANTHE_PROOF_DIR) + "/2.txt";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--rules", rules, bad}, 1, "proof 2: step 0: column 1, right of the region, changes\n"
+                                     "  step 0: --.x.x\n  step 1: --.--.--\n"},
+        {{"--rules", rules, good}, 0, ""},
+        {{"--all"}, 2, "usage: proofcheck"},
+        {{"notaproof.md"}, 2, "usage: proofcheck"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"proofcheck"};
+        for (const std::string& arg : c.args)
+            argv.push_back(arg.c_str());
+        std::ostringstream out, err;
+        FreeGlyphTexts();  // the tool keeps its own table
+        EXPECT_EQ(RunProofCheck(static_cast<int>(argv.size()), argv.data(), out, err), c.code);
+        InitGlyphTexts();
+        EXPECT_EQ(err.str().substr(0, std::string(c.err).size()), c.err);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The proof checker: verifies a compiled proof text against the rule table and
+// the theory its source declares (format, regions, meaning of every step,
+// rule labels and numbers), checks the rule table itself, and gathers the
+// figures of a library. Owns nothing beyond its results; one thread.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/proofcheck/library.h"
+#include "tools/proofcheck/models.h"
+
+// The first fault found in a proof, or none.
+struct TCheckFault {
+    bool Found = false;
+    int Step = -1;  // the step at fault, or -1 for the text as a whole
+    bool WithNext = false;  // the fault lies between Step and the step after it
+    std::string Message;
+};
+
+class TChecker {
+public:
+    TChecker(const TRuleTable& rules, const TTheories& theories);
+
+    // Checks the proof text in the file at path (its number is number) with
+    // the declarations of its source.
+    TCheckFault CheckProof(const std::string& path, int number, const TProofSource& source) const;
+    // Every rule and definition: both sides build and are equal in the models
+    // of the rule's theory. One message per faulty rule.
+    std::vector<std::string> CheckRules() const;
+
+    // Checks that the diagrams are equal in every model of the theory, with
+    // the generators drawn as declared; seed makes the draws repeatable.
+    // On a fault, step is the first diagram that differs from the one before.
+    TCheckFault CheckMeaning(const std::vector<std::string>& grids, const std::string& theory,
+                             const TGeneratorKinds& kinds, uint64_t seed) const;
+
+private:
+    TCheckFault CheckFormat(const std::string& text) const;
+    // The glyphs of a rule's side in reading order, "*" for a box or node that
+    // stands for any diagram (not defined, not a constant, not pinned).
+    std::vector<std::string> RuleTokens(const TRule& rule, const std::string& side) const;
+    // Whether a rule only rearranges columns and wires around any glyphs (its
+    // sides name no glyph but boxes that stand for anything): its shape is not
+    // checked.
+    bool LayoutOnly(const TRule& rule) const;
+
+    const TRuleTable& FRules;
+    const TTheories& FTheories;
+};
+
+// The figures of a set of proof texts.
+struct TLibraryStats {
+    int Proofs = 0;
+    int Steps = 0;
+    int ShortProofs = 0;   // 2 to 9 steps
+    int MediumProofs = 0;  // 10 to 29
+    int LongProofs = 0;    // 30 to 99
+    int HugeProofs = 0;    // 100 or more
+    int MinSteps = 0, MaxSteps = 0;
+    size_t Bytes = 0;
+    size_t LongestGrid = 0, LongestLabel = 0;
+    int Rightward = 0, Leftward = 0;
+    std::map<std::string, int> Glyphs;  // occurrences by glyph character, "'label'" for labelled glyphs
+    std::map<std::string, int> Theories;
+    std::vector<int> Numbers;
+
+    void Add(const std::string& text, const std::string& theory, int number);
+    std::string Report() const;
+};
+
+// Formats a fault for people, with the grid lines of the step and the one
+// before it.
+std::string DescribeFault(int number, const TCheckFault& fault, const std::string& text);

@@ -1,0 +1,226 @@
+#include "tools/proofcheck/cli.h"
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "proof/glyph.h"
+#include "tools/proofcheck/check.h"
+#include "tools/proofcheck/compile.h"
+#include "tools/proofcheck/library.h"
+#include "tools/proofcheck/models.h"
+
+namespace {
+
+// The process-wide glyph text table, alive while a tool runs.
+class TGlyphTextsScope {
+public:
+    TGlyphTextsScope() { InitGlyphTexts(); }
+    ~TGlyphTextsScope() { FreeGlyphTexts(); }
+    TGlyphTextsScope(const TGlyphTextsScope&) = delete;
+    TGlyphTextsScope& operator=(const TGlyphTextsScope&) = delete;
+};
+
+std::string Folder(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The number N of a path ".../N.txt", or 0.
+int TextNumber(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0)
+        return 0;
+    std::string stem = name.substr(0, name.size() - 4);
+    if (stem.empty() || stem[0] == '0' || stem.find_first_not_of("0123456789") != std::string::npos || stem.size() > 6)
+        return 0;
+    return std::stoi(stem);
+}
+
+bool LoadSource(const std::string& path, TProofSource* source, std::string* error)
+{
+    std::string text;
+    if (!ReadFile(path, &text)) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    if (!ParseProofSource(text, source, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+const char* kCheckUsage =
+    "usage: proofcheck [--rules TABLE] [--stats] (--all FOLDER | N.txt...)\n"
+    "  checks proof texts (each with its source N.proof beside it) against the rule table;\n"
+    "  --all also checks the rule table itself and that every text has a source\n";
+
+const char* kCompileUsage =
+    "usage: proofc [--check] [--docs FOLDER] PROOFS\n"
+    "  compiles every source PROOFS/N.proof into PROOFS/N.txt with PROOFS/rules.table;\n"
+    "  --docs writes FOLDER/rules.md and FOLDER/proofs.md; --check writes nothing and\n"
+    "  fails when a text or document is not what the sources compile to\n";
+
+}  // namespace
+
+int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::ostream& err)
+{
+    std::string rulesPath, all;
+    bool stats = false;
+    std::vector<std::string> texts;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (arg == "--rules" && i + 1 < argc)
+            rulesPath = argv[++i];
+        else if (arg == "--all" && i + 1 < argc)
+            all = argv[++i];
+        else if (arg == "--stats")
+            stats = true;
+        else if (!arg.empty() && arg[0] != '-' && TextNumber(arg) > 0)
+            texts.push_back(arg);
+        else {
+            err << kCheckUsage;
+            return 2;
+        }
+    }
+    if (all.empty() == texts.empty()) {
+        err << kCheckUsage;
+        return 2;
+    }
+    TGlyphTextsScope glyphTexts;
+    int status = 0;
+    if (!all.empty()) {
+        for (int n : NumberedFiles(all, "txt"))
+            texts.push_back(all + "/" + std::to_string(n) + ".txt");
+        for (int n : NumberedFiles(all, "proof")) {
+            std::ifstream text(all + "/" + std::to_string(n) + ".txt");
+            if (!text) {
+                err << "proof " << n << ": the source has no compiled text\n";
+                status = 1;
+            }
+        }
+    }
+    if (rulesPath.empty())
+        rulesPath = (all.empty() ? Folder(texts[0]) : all) + "/rules.table";
+    TRuleTable rules;
+    std::string error;
+    if (!rules.Load(rulesPath, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    TTheories theories;
+    TChecker checker(rules, theories);
+    if (!all.empty()) {
+        for (const std::string& fault : checker.CheckRules()) {
+            err << fault << "\n";
+            status = 1;
+        }
+    }
+    TLibraryStats figures;
+    int passed = 0;
+    for (const std::string& path : texts) {
+        int number = TextNumber(path);
+        std::string sourcePath = path.substr(0, path.size() - 4) + ".proof";
+        TProofSource source;
+        if (!LoadSource(sourcePath, &source, &error)) {
+            err << "proof " << number << ": " << error << "\n";
+            status = 1;
+            continue;
+        }
+        TCheckFault fault = checker.CheckProof(path, number, source);
+        std::string text;
+        ReadFile(path, &text);
+        if (fault.Found) {
+            err << DescribeFault(number, fault, text);
+            status = 1;
+            continue;
+        }
+        passed++;
+        figures.Add(text, source.Theory, number);
+    }
+    out << passed << " of " << texts.size() << " proofs pass\n";
+    if (stats)
+        out << figures.Report();
+    return status;
+}
+
+int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::ostream& err)
+{
+    bool check = false;
+    std::string docs, folder;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (arg == "--check")
+            check = true;
+        else if (arg == "--docs" && i + 1 < argc)
+            docs = argv[++i];
+        else if (folder.empty() && !arg.empty() && arg[0] != '-')
+            folder = arg;
+        else {
+            err << kCompileUsage;
+            return 2;
+        }
+    }
+    if (folder.empty()) {
+        err << kCompileUsage;
+        return 2;
+    }
+    TGlyphTextsScope glyphTexts;
+    TRuleTable rules;
+    std::string error;
+    if (!rules.Load(folder + "/rules.table", &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    TTheories theories;
+    int status = 0;
+    std::vector<std::pair<std::string, std::string>> outputs;  // path, content
+    std::vector<TProofSource> sources;
+    for (int n : NumberedFiles(folder, "proof")) {
+        std::string stem = folder + "/" + std::to_string(n);
+        TProofSource source;
+        std::string text;
+        if (!LoadSource(stem + ".proof", &source, &error) || !CompileProof(source, rules, &text, &error)) {
+            if (error.compare(0, stem.size(), stem) != 0)
+                error = stem + ".proof: " + error;
+            err << error << "\n";
+            status = 1;
+            continue;
+        }
+        source.Number = n;
+        sources.push_back(source);
+        outputs.push_back({stem + ".txt", text});
+    }
+    if (!docs.empty()) {
+        outputs.push_back({docs + "/rules.md", RulesMarkdown(rules, theories)});
+        outputs.push_back({docs + "/proofs.md", ProofsMarkdown(sources, theories)});
+    }
+    int changed = 0;
+    for (const auto& output : outputs) {
+        std::string current;
+        if (ReadFile(output.first, &current) && current == output.second)
+            continue;
+        changed++;
+        if (check) {
+            err << output.first << " is not what its sources compile to; run proofc\n";
+            status = 1;
+            continue;
+        }
+        std::ofstream file(output.first, std::ios::binary);
+        file << output.second;
+        if (!file) {
+            err << output.first << ": cannot be written\n";
+            status = 1;
+        }
+    }
+    if (!check)
+        out << sources.size() << " proofs compiled, " << changed << " files written\n";
+    else if (status == 0)
+        out << sources.size() << " proofs, every text up to date\n";
+    return status;
+}

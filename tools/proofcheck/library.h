@@ -1,0 +1,86 @@
+// The rule table and the proof sources, as text files in resources/proofs:
+// rules.table names every rule a proof step may cite (number, label, both
+// sides, theory) and every defined symbol; N.proof is the source of proof N.
+// Parsed into plain values; one thread.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "proof/proof.h"
+#include "tools/proofcheck/diagram.h"
+
+class TVec;
+
+// The label of every definition step begins with this; all of them carry the
+// rule number kDefinitionRule.
+extern const char* const kDefinitionPrefix;
+const int kDefinitionRule = 1;
+
+// How the generators that a rule or proof names are drawn: by symbol Name,
+// "relation", "map", "linear", or "=GRID": the value of that grid line, for a
+// generator that a hypothesis pins down.
+typedef std::map<std::string, std::string> TGeneratorKinds;
+
+struct TRule {
+    int Number = 0;
+    std::string Key;     // what a source writes: "B4>", or the defined name
+    std::string Label;   // what the proof text writes
+    std::string Theory;
+    std::string Lhs, Rhs;  // grid lines
+    std::string Note;
+    bool Definition = false;  // Lhs is one box or node, Rhs what it stands for
+    TGeneratorKinds Generators;
+    int Line = 0;
+};
+
+class TRuleTable {
+public:
+    bool Load(const std::string& path, std::string* error);
+    bool Parse(const std::string& text, std::string* error);
+
+    const TRule* FindKey(const std::string& key) const;
+    const TRule* FindDefinition(const std::string& name) const;
+    const TRule* FindLabel(const std::string& label) const;
+    // Defined symbols by symbol Name, for building diagrams.
+    const TDefinitions& Definitions() const { return FDefinitions; }
+    const std::vector<TRule>& Rules() const { return FRules; }
+
+private:
+    bool Add(const TRule& rule, std::string* error);
+
+    std::vector<TRule> FRules;
+    TDefinitions FDefinitions;
+};
+
+// The symbol Name of a grid line that is exactly one box or named node, or "".
+std::string SingleSymbol(const std::string& line);
+// Whether two columns hold the same glyphs (texts are interned, so equal codes
+// are equal glyphs).
+bool SameColumn(const TVec* a, const TVec* b);
+
+struct TSourceStep {
+    std::string Key;        // rule key, empty for the first step
+    std::string Grid;
+    bool FixedRegion = false;  // the header's Flag and region are given
+    bool Flag = false;
+    TRewriteRegion Region;
+    int Line = 0;
+};
+
+struct TProofSource {
+    int Number = 0;
+    std::string Title;
+    std::string Theorem;
+    std::string Theory;
+    TGeneratorKinds Generators;
+    std::vector<TSourceStep> Steps;
+};
+
+bool ParseProofSource(const std::string& text, TProofSource* source, std::string* error);
+
+// Reads a whole file; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string* text);
+// The proof numbers N of the files N.<extension> in a folder, ascending.
+std::vector<int> NumberedFiles(const std::string& folder, const std::string& extension);
