@@ -5,6 +5,7 @@
 #include "proof/proof.h"
 #include "proof/vec.h"
 #include "saverkit/control/scrcontrol.h"
+#include "tests/support/rawregistry.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
@@ -18,48 +19,11 @@
 
 namespace {
 
-// The speed setting as the registry holds it, for writing and reading back.
-struct TStoredSpeed {
-  DWORD Type = REG_NONE;  // REG_NONE: no value
-  DWORD Number = 0;
-  std::string Text;
-};
+// The speed setting as the registry holds it: none, or a type and bytes.
+using TStoredSpeed = std::optional<TRawValue>;
 
-class TSpeedKey {
-public:
-  TSpeedKey() { RegCreateKeyExA(HKEY_CURRENT_USER, TSaverForm::kSettingsKey, 0, nullptr, 0,
-                                KEY_ALL_ACCESS, nullptr, &FKey, nullptr); }
-  ~TSpeedKey() { RegCloseKey(FKey); }
-
-  void Write(const TStoredSpeed& value) {
-    RegDeleteValueA(FKey, TSaverForm::kSpeedValue);
-    if (value.Type == REG_DWORD)
-      RegSetValueExA(FKey, TSaverForm::kSpeedValue, 0, REG_DWORD,
-                     reinterpret_cast<const BYTE*>(&value.Number), sizeof value.Number);
-    else if (value.Type == REG_SZ)
-      RegSetValueExA(FKey, TSaverForm::kSpeedValue, 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(value.Text.c_str()),
-                     static_cast<DWORD>(value.Text.size() + 1));
-  }
-  TStoredSpeed Read() {
-    TStoredSpeed value;
-    BYTE data[64] = {};
-    DWORD size = sizeof data;
-    if (RegQueryValueExA(FKey, TSaverForm::kSpeedValue, nullptr, &value.Type, data, &size) !=
-        ERROR_SUCCESS)
-      return TStoredSpeed{};
-    if (value.Type == REG_DWORD)
-      value.Number = *reinterpret_cast<DWORD*>(data);
-    else
-      value.Text.assign(reinterpret_cast<char*>(data));
-    return value;
-  }
-
-private:
-  HKEY FKey = nullptr;
-};
-
-TStoredSpeed Dword(DWORD n) { return TStoredSpeed{REG_DWORD, n, ""}; }
+TStoredSpeed Dword(DWORD n) { return TRawValue{REG_DWORD, DwordBytes(n)}; }
+TStoredSpeed Text(const std::string& text) { return TRawValue{REG_SZ, text + '\0'}; }
 
 class SaverFormTest : public testing::Test {
 protected:
@@ -72,18 +36,19 @@ protected:
       auto* control = new TScrControl(main);
       control->AutoExecute = false;
     });
-    FSaved = FKey.Read();
   }
   void TearDown() override {
     // A run that ended left its quit message behind: it must not end the
     // next test's message loops early.
     FApplication->ProcessMessages();
     FApplication.reset();
-    FKey.Write(FSaved);
   }
 
   TSaverForm* NewForm(const TStoredSpeed& speed, int width = 800, int height = 600) {
-    FKey.Write(speed);
+    if (speed)
+      FKey.Set(TSaverForm::kSpeedValue, speed->Type, speed->Data);
+    else
+      FKey.Remove(TSaverForm::kSpeedValue);
     auto* form = new TSaverForm(FApplication.get());
     form->SetBorderStyle(bsNone);
     form->SetBounds(0, 0, width, height);
@@ -101,8 +66,7 @@ protected:
     return form->Panels.empty() ? nullptr : form->Panels.back();
   }
 
-  TSpeedKey FKey;
-  TStoredSpeed FSaved;
+  TBorrowedKey FKey{TSaverForm::kSettingsKey};
   std::unique_ptr<TApplication> FApplication;
 };
 
@@ -121,14 +85,8 @@ TEST_P(SpeedSettingTest, OutOfRangeOrUnreadableSpeedPlaysAsTwo) {
   const SpeedCase& c = GetParam();
   TSaverForm* form = NewForm(c.stored);
   EXPECT_EQ(form->MaxPanels, c.expectedMaxPanels);
-  TStoredSpeed after = FKey.Read();
-  if (c.rewrittenTo) {
-    EXPECT_EQ(after.Type, static_cast<DWORD>(REG_DWORD));
-    EXPECT_EQ(after.Number, *c.rewrittenTo);
-  } else {
-    EXPECT_EQ(after.Type, c.stored.Type);
-    EXPECT_EQ(after.Number, c.stored.Number);
-  }
+  TStoredSpeed after = FKey.Get(TSaverForm::kSpeedValue);
+  EXPECT_EQ(after, c.rewrittenTo ? Dword(*c.rewrittenTo) : c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SpeedCase{"Zero", Dword(0), 5, std::nullopt},
                     SpeedCase{"Five", Dword(5), 5, std::nullopt},
                     SpeedCase{"MinusOne", Dword(static_cast<DWORD>(-1)), 5, std::nullopt},
-                    SpeedCase{"Text", TStoredSpeed{REG_SZ, 0, "4"}, 5, 2u},
-                    SpeedCase{"Missing", TStoredSpeed{}, 5, 2u}),
+                    SpeedCase{"Text", Text("4"), 5, 2u},
+                    SpeedCase{"Missing", std::nullopt, 5, 2u}),
     [](const testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
 
 TEST_F(SaverFormTest, SpeedTableSetsThePlayback) {

@@ -1,5 +1,6 @@
 // Zanthe.scr as the system runs it: a separate process per mode, watched from
 // outside through its windows and the screen.
+#include "tests/support/rawregistry.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,10 @@ std::string Saver() {
 // Sets the speed for the runs of one test and puts the user's value back.
 class TSpeedSetting {
 public:
-  explicit TSpeedSetting(DWORD speed) {
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Orvo\\Zanthe", 0, nullptr, 0, KEY_ALL_ACCESS,
-                    nullptr, &FKey, nullptr);
-    DWORD size = sizeof FSaved;
-    FHad = RegQueryValueExA(FKey, "SaverSpeed", nullptr, nullptr, reinterpret_cast<BYTE*>(&FSaved),
-                            &size) == ERROR_SUCCESS;
-    RegSetValueExA(FKey, "SaverSpeed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&speed), 4);
-  }
-  ~TSpeedSetting() {
-    if (FHad)
-      RegSetValueExA(FKey, "SaverSpeed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&FSaved), 4);
-    else
-      RegDeleteValueA(FKey, "SaverSpeed");
-    RegCloseKey(FKey);
-  }
+  explicit TSpeedSetting(DWORD speed) { FKey.Set("SaverSpeed", REG_DWORD, DwordBytes(speed)); }
 
 private:
-  HKEY FKey = nullptr;
-  DWORD FSaved = 0;
-  bool FHad = false;
+  TBorrowedKey FKey{"Software\\Orvo\\Zanthe"};
 };
 
 // What the screen shows inside a rectangle, as counts of white and black
@@ -47,23 +32,9 @@ struct TScreenCounts {
 };
 
 TScreenCounts CountScreen(const RECT& area) {
-  int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
   TScreenCounts counts;
-  auto* pixels = static_cast<const uint32_t*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    uint32_t colour = pixels[i] & 0xFFFFFF;
+  for (std::uint32_t colour : DcPixels(nullptr, area.left, area.top, area.right - area.left,
+                                       area.bottom - area.top)) {
     if (colour == 0xFFFFFF)
       ++counts.White;
     else if (colour == 0)
@@ -71,10 +42,6 @@ TScreenCounts CountScreen(const RECT& area) {
     else
       ++counts.Other;
   }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return counts;
 }
 

@@ -1,5 +1,6 @@
 #include "forms/forms.h"
 
+#include "tests/support/later.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
@@ -7,28 +8,6 @@
 #include <memory>
 
 namespace {
-
-// A hidden form whose timer runs a function once, from inside whatever
-// message loop is running then.
-class TLater : public TForm {
-public:
-  TLater(TComponent* owner, std::function<void()> fn, UINT delayMs = 1)
-      : TForm(owner), FFn(std::move(fn)) {
-    SetTimer(Handle(), 1, delayMs, nullptr);
-  }
-  void WndProc(TMessage& message) override {
-    if (message.Msg == WM_TIMER) {
-      KillTimer(Handle(), 1);
-      if (FFn)
-        FFn();
-      return;
-    }
-    TForm::WndProc(message);
-  }
-
-private:
-  std::function<void()> FFn;
-};
 
 class FormsTest : public testing::Test {
 protected:

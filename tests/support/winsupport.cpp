@@ -331,3 +331,32 @@ HWND FindProcessWindow(DWORD processId, const char* className) {
 std::string BesideSelf(const std::string& name) {
   return SelfDirectory() + "\\" + name;
 }
+
+std::vector<std::uint32_t> DcPixels(HDC source, int x, int y, int width, int height) {
+  HDC screen = source ? nullptr : GetDC(nullptr);
+  HDC from = source ? source : screen;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(from);
+  HBITMAP section = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, section);
+  BitBlt(memory, 0, 0, width, height, from, x, y, SRCCOPY);
+  GdiFlush();
+  std::vector<std::uint32_t> pixels;
+  if (bits)
+    pixels.assign(static_cast<const std::uint32_t*>(bits),
+                  static_cast<const std::uint32_t*>(bits) + static_cast<size_t>(width) * height);
+  for (std::uint32_t& pixel : pixels)
+    pixel &= 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(section);
+  DeleteDC(memory);
+  if (screen)
+    ReleaseDC(nullptr, screen);
+  return pixels;
+}

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -124,6 +125,10 @@ private:
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& contents);
 bool FileExists(const std::string& path);
+
+// The pixels of an area of a device context (null: the screen), as 0xRRGGBB,
+// row by row from the top.
+std::vector<std::uint32_t> DcPixels(HDC source, int x, int y, int width, int height);
 
 // Handles every message waiting for this thread.
 void PumpMessages();

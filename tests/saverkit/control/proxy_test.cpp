@@ -247,23 +247,7 @@ private:
 
 // The pixels of a device context's area, as 0xRRGGBB.
 std::vector<std::uint32_t> Pixels(HDC source, int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  TOwnedDC memory(CreateCompatibleDC(source));
-  TOwnedObject section(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  TSelected selected(memory.get(), section.get());
-  BitBlt(memory.get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                    static_cast<const std::uint32_t*>(bits) + width * height);
-  for (std::uint32_t& pixel : pixels)
-    pixel &= 0xFFFFFF;
-  return pixels;
+  return DcPixels(source, 0, 0, width, height);
 }
 
 std::vector<std::uint32_t> ResourceBitmap(int& width, int& height) {

@@ -1,6 +1,7 @@
 // Whole runs of a saver built on the framework, each a separate process
 // started with a real command line; the process must end exactly when its
 // mode says it ends.
+#include "tests/support/rawregistry.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
@@ -169,34 +170,9 @@ TEST(Runs, ConfigurationDialogEndsTheRunWhenClosed) {
   EXPECT_TRUE(watcher.Seen().empty());
 }
 
-// Sets "Active Config" for one test and puts the old value back.
-class TActiveConfigSetting {
-public:
-  TActiveConfigSetting() {
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers",
-                    0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &FKey, nullptr);
-    DWORD size = sizeof FSaved;
-    FHad = RegQueryValueExA(FKey, "Active Config", nullptr, nullptr, reinterpret_cast<BYTE*>(&FSaved),
-                            &size) == ERROR_SUCCESS;
-    DWORD on = 1;
-    RegSetValueExA(FKey, "Active Config", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), 4);
-  }
-  ~TActiveConfigSetting() {
-    if (FHad)
-      RegSetValueExA(FKey, "Active Config", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&FSaved), 4);
-    else
-      RegDeleteValueA(FKey, "Active Config");
-    RegCloseKey(FKey);
-  }
-
-private:
-  HKEY FKey = nullptr;
-  DWORD FSaved = 0;
-  bool FHad = false;
-};
-
 TEST(Runs, ActiveConfigurationOpensOverTheSaverAndTheSaverGoesOn) {
-  TActiveConfigSetting setting;
+  TBorrowedKey setting("Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers");
+  setting.Set("Active Config", REG_DWORD, DwordBytes(1));
   TSaverRun run("/s", {{"ZANTHE_ACTIVECONFIG", "1"}});
   HWND form = run.WaitForWindow("TTestSaverForm");
   ASSERT_NE(form, nullptr);

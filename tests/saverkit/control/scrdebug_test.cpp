@@ -2,6 +2,7 @@
 
 #include "forms/forms.h"
 #include "saverkit/control/scrcontrol.h"
+#include "tests/support/later.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
@@ -194,26 +195,6 @@ std::string WindowState(const char* moment) {
   return std::string(moment) + ": exists=" + (window ? "1" : "0") +
          " visible=" + (window && IsWindowVisible(window) ? "1" : "0") + "\n";
 }
-
-// A hidden form whose timer calls a function once from the running loop.
-class TLater : public TForm {
-public:
-  TLater(TComponent* owner, std::function<void()> fn, UINT delayMs)
-      : TForm(owner), FFn(std::move(fn)) {
-    SetTimer(Handle(), 1, delayMs, nullptr);
-  }
-  void WndProc(TMessage& message) override {
-    if (message.Msg == WM_TIMER) {
-      KillTimer(Handle(), 1);
-      FFn();
-      return;
-    }
-    TForm::WndProc(message);
-  }
-
-private:
-  std::function<void()> FFn;
-};
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "saverkit/control/scrcontrol.h"
 #include "saverkit/settings/scrdialog.h"
 #include "saverkit/settings/scrtypes.h"
+#include "tests/support/later.h"
+#include "tests/support/rawregistry.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
@@ -14,64 +16,11 @@
 
 namespace {
 
-// Sets general screen-saver values for one test and restores the key after.
-class TGeneralValues {
+// The general screen-saver values, put back as they were after each test.
+class TGeneralValues : public TBorrowedKey {
 public:
-  TGeneralValues() {
-    RegCreateKeyExA(HKEY_CURRENT_USER, kScreenSaversKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                    &FKey, nullptr);
-    for (const char* name : kNames) {
-      TSaved saved{name, false, REG_NONE, {}};
-      DWORD size = sizeof saved.Data;
-      saved.Had = RegQueryValueExA(FKey, name, nullptr, &saved.Type, saved.Data, &size) == ERROR_SUCCESS;
-      saved.Size = size;
-      FSaved.push_back(saved);
-    }
-  }
-  ~TGeneralValues() {
-    for (const TSaved& saved : FSaved) {
-      if (saved.Had)
-        RegSetValueExA(FKey, saved.Name, 0, saved.Type, saved.Data, saved.Size);
-      else
-        RegDeleteValueA(FKey, saved.Name);
-    }
-    RegCloseKey(FKey);
-  }
-  void Set(const char* name, DWORD value) {
-    RegSetValueExA(FKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
-  }
-
-private:
-  static constexpr const char* kNames[] = {"Password Delay", "Mouse Threshold", "Mute Sound",
-                                           "Active Config"};
-  struct TSaved {
-    const char* Name;
-    bool Had;
-    DWORD Type;
-    BYTE Data[64];
-    DWORD Size = 0;
-  };
-  HKEY FKey = nullptr;
-  std::vector<TSaved> FSaved;
-};
-
-// A hidden form whose timer runs a function once from whatever loop runs.
-class TLater : public TForm {
-public:
-  TLater(TComponent* owner, std::function<void()> fn) : TForm(owner), FFn(std::move(fn)) {
-    SetTimer(Handle(), 1, 10, nullptr);
-  }
-  void WndProc(TMessage& message) override {
-    if (message.Msg == WM_TIMER) {
-      KillTimer(Handle(), 1);
-      FFn();
-      return;
-    }
-    TForm::WndProc(message);
-  }
-
-private:
-  std::function<void()> FFn;
+  TGeneralValues() : TBorrowedKey(kScreenSaversKey) {}
+  void Set(const char* name, DWORD value) { TBorrowedKey::Set(name, REG_DWORD, DwordBytes(value)); }
 };
 
 // A dialog that answers by itself each time it is shown modally, taking its
