@@ -378,3 +378,20 @@ void TMemo::Append(const std::string& text) {
   SendMessageA(FHandle, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
   SendMessageA(FHandle, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
+
+HWND AllocateUtilityWindow(const char* className, WNDPROC procedure, void* object) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA known{};
+  if (!GetClassInfoA(instance, className, &known)) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+  }
+  HWND window = CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                                nullptr);
+  if (window)
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+  return window;
+}

@@ -145,3 +145,9 @@ public:
 protected:
   void CreateParams(TCreateParams& params) override;
 };
+
+// A hidden, message-only window for an object that is not a control (a timer,
+// the run controller): the class is registered with the procedure on first
+// use, and the object is kept in the window's user data for the procedure to
+// find. The caller owns the window and destroys it.
+HWND AllocateUtilityWindow(const char* className, WNDPROC procedure, void* object);

@@ -40,18 +40,7 @@ constexpr UINT_PTR kTimerId = 1;
 }  // namespace
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA known{};
-  if (!GetClassInfoA(instance, kTimerWindowClass, &known)) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = TimerWndProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = kTimerWindowClass;
-    RegisterClassA(&wc);
-  }
-  FWindow = CreateWindowExA(0, kTimerWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                            nullptr);
-  SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  FWindow = AllocateUtilityWindow(kTimerWindowClass, TimerWndProc, this);
   UpdateTimer();
 }
 

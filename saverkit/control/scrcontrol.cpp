@@ -130,20 +130,8 @@ void TScrControl::SetupDebugging() {
 
 void TScrControl::Execute() {
   InitialiseRegistry();
-  if (!FWindow) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA known{};
-    if (!GetClassInfoA(instance, kControlWindowClass, &known)) {
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = StdControlWndProc;
-      wc.hInstance = instance;
-      wc.lpszClassName = kControlWindowClass;
-      RegisterClassA(&wc);
-    }
-    FWindow = CreateWindowExA(0, kControlWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              instance, nullptr);
-    SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
+  if (!FWindow)
+    FWindow = AllocateUtilityWindow(kControlWindowClass, StdControlWndProc, this);
   if (!FExecutePosted) {
     PostMessageA(FWindow, SCR_MESSAGE, SCR_EXECUTE, 0);
     FExecutePosted = true;
