@@ -22,6 +22,7 @@ TEqPanel::TEqPanel(TComponent* owner) : TCustomControl(owner) {
 TEqPanel::~TEqPanel() {
   delete Selection;
   delete Proof;
+  FPicture.reset();
   FBitmap.reset();
   // The canvas lets go of the window's device context before the window goes.
   FCanvas.reset();
@@ -187,16 +188,21 @@ void TEqPanel::Paint() {
   TRect target;
   if (!TargetRect(canvas, target))
     return;
-  // The off-screen card is made once for the panel's size and wiped white
-  // for every picture.
-  if (!FBitmap || FBitmap->Width() != Width() || FBitmap->Height() != Height())
+  // The off-screen card and its canvas (with the fonts it has made) are kept
+  // for the panel's size; the card is wiped white for every picture.
+  if (!FBitmap || FBitmap->Width() != Width() || FBitmap->Height() != Height()) {
+    FPicture.reset();
     FBitmap = std::make_unique<TGdiBitmap>(Width(), Height(), canvas->Handle());
-  else
+    if (!FBitmap->Ok())
+      return;
+    FPicture = std::make_unique<TGdiCanvas>(FBitmap->Handle());
+  } else {
     FBitmap->Clear();
+  }
   TGdiBitmap& bitmap = *FBitmap;
-  if (!bitmap.Ok())
+  if (!bitmap.Ok() || !FPicture)
     return;
-  TGdiCanvas picture(bitmap.Handle());
+  TGdiCanvas& picture = *FPicture;
   picture.SetBrushColor(TColor{0, 0, 0});
   picture.FrameRect(TRect{1, 1, Width() - 1, Height() - 1});
   grid->Paint(&picture, target, Selection);

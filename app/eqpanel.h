@@ -64,5 +64,6 @@ private:
 
   std::unique_ptr<TGdiCanvas> FCanvas;
   std::unique_ptr<TGdiBitmap> FBitmap;
+  std::unique_ptr<TGdiCanvas> FPicture;  // over FBitmap; goes before it
   HDC FCanvasDC = nullptr;
 };

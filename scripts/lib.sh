@@ -101,7 +101,10 @@ start_wine() {
   # Xvfb runs no window manager: managed windows make Wine wait two seconds for
   # one at every show and hide.
   wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
-  install_standins
+  # Only the tests' prefix gets the stand-ins for missing system libraries.
+  if [ "${ZANTHE_STANDINS:-0}" = 1 ]; then
+    install_standins
+  fi
 }
 
 # The test stand-ins for system libraries that Wine lacks (tests/standins) go
