@@ -87,6 +87,41 @@ theory  symmetric
        WORDS[n], WORDS[k], WORDS[k], WORDS[n - k])
     write(number, head, lines)
 
+def inverse_rotation(number, n):
+    """n - 1 rotations of n wires are the rotation the other way."""
+    p = WordProof(n, list(range(n - 1)) * (n - 1))
+    reduce_proof(p, n)
+    assert p.word() == list(range(n - 2, -1, -1))
+    head = '''# Moving the top wire of %s to the bottom, %s times over, is the same as
+# moving the bottom wire to the top once: the rotation has order %s, so its
+# %s power is its inverse. Braid moves bring equal crossings together
+# until they cancel; what is left is the staircase that lifts the bottom
+# wire to the top.
+title   %s rotations of %s wires are one rotation back
+theorem the cyclic shift of %s wires downwards, repeated %s times, equals the cyclic shift upwards
+theory  symmetric
+''' % (WORDS[n], WORDS[n - 1], WORDS[n], ORD[n - 1], WORDS[n - 1].capitalize(), WORDS[n], WORDS[n], WORDS[n - 1])
+    write(number, head, p.lines)
+
+def reversed_rotation(number, n):
+    """The reversal of n wires turns the rotation into the rotation the other way."""
+    t = [w for top in range(n - 1, 0, -1) for w in range(0, top)]
+    p = WordProof(n, t + list(range(n - 1)) + t)
+    reduce_proof(p, n)
+    assert p.word() == list(range(n - 2, -1, -1))
+    head = '''# Reversing %s wires, moving the top wire to the bottom, and reversing
+# again moves the bottom wire to the top: conjugation by the reversal
+# inverts the rotation. Braid moves bring equal crossings together until
+# they cancel; what is left is the staircase that lifts the bottom wire to
+# the top.
+title   Reversal turns the rotation of %s wires backwards
+theorem the reversal of %s wires, the cyclic shift downwards and the reversal again equal the cyclic shift upwards
+theory  symmetric
+''' % (WORDS[n], WORDS[n], WORDS[n])
+    write(number, head, p.lines)
+
+ORD = {2: 'second', 3: 'third', 4: 'fourth', 5: 'fifth'}
+
 if __name__ == '__main__':
     which = sys.argv[2:]
     if 'rot5' in which:
@@ -98,5 +133,9 @@ if __name__ == '__main__':
     if 'pow42' in which:
         fold = [[1, 0, 2, 1], ['%-7s %s' % ('A2', '-x-.xx.-x-'), '%-7s %s' % ('B7', 'x22')]]
         rotation_power(int(which[which.index('pow42') + 1]), 4, 2, fold)
+    if 'inv5' in which:
+        inverse_rotation(int(which[which.index('inv5') + 1]), 5)
+    if 'rev5' in which:
+        reversed_rotation(int(which[which.index('rev5') + 1]), 5)
     if 'pow63' in which:
         rotation_power(int(which[which.index('pow63') + 1]), 6, 3, [X33, ['%-7s %s' % ('B10', 'x33')]])
