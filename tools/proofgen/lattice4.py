@@ -1,9 +1,11 @@
-# A product copied into four (proof 128), from proof 112; run in resources/proofs.
-# The header comes from /tmp/h128 when run by hand; the source keeps it.
+# A product copied into four (proof 128), from the steps of proof 112.
+# usage: python3 lattice4.py FOLDER (the folder of the proof sources)
+import os
 import sys
-sys.path.insert(0,'../../tools/proofgen')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+out = sys.argv[1]
 from words import WordProof, transform, cross
-src = [l.split() for l in open('112.proof') if l[:1] not in '#\n' and l.split()[0] not in ('title','theorem','theory')]
+src = [l.split() for l in open(os.path.join(out, '112.proof')) if l[:1] not in '#\n' and l.split()[0] not in ('title','theorem','theory')]
 lines = []
 def st(k, g): lines.append('%-7s %s' % (k, g))
 for k, g in src:
@@ -34,5 +36,5 @@ st('A2', F + '-3x-3.-2xx-2.-x-5.-3x-3.-5x-' + T)
 st('A2', F + '-3x-3.-2xx-2.-xx-3.-5x-' + T)
 st('A2', F + '-3x-3.-2xx-2.-xxx-' + T)
 st('A2', F + '-3x-3.-2xx-2.-xxx-.>>>>')
-head = open('/tmp/h128').read()
-open('128.proof','w').write(head + '\n' + '\n'.join(lines) + '\n')
+head = open(os.path.join(out, '128.proof')).read().split('\n\n')[0] + '\n'
+open(os.path.join(out, '128.proof'), 'w').write(head + '\n' + '\n'.join(lines) + '\n')
