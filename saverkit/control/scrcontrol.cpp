@@ -97,22 +97,8 @@ void TScrControl::SetupDebugging() {
     return;
   const char* commandLine = GetCommandLineA();
   bool fresh = true;
-  const char* p = commandLine;
-  bool examine = true;
-  if (*p == '"') {
-    while (*++p && *p != '"') {
-    }
-    if (*p)
-      ++p;
-    else
-      examine = false;
-  } else {
-    while (*p && *p != ' ')
-      ++p;
-  }
-  if (examine) {
-    while (*p == ' ')
-      ++p;
+  // Without a closing quote the switch is not looked at.
+  if (const char* p = CommandLineArguments(commandLine)) {
     if (*p == '-')
       ++p;
     if (*p == '/')

@@ -75,24 +75,28 @@ bool Lower(char c, char letter) {
 
 }  // namespace
 
-bool ParseCommandLine(TScrMode& mode, HWND& window) {
-  return ParseCommandLine(GetCommandLineA(), mode, window);
-}
-
-bool ParseCommandLine(const char* commandLine, TScrMode& mode, HWND& window) {
-  if (!commandLine)
-    return false;
+const char* CommandLineArguments(const char* commandLine) {
   const char* p = commandLine;
   if (*p == '"') {
     p = std::strchr(p + 1, '"');
     if (!p)
-      return false;
+      return nullptr;
     ++p;
   } else {
     while (*p && *p != ' ')
       ++p;
   }
-  p = SkipBlanks(p);
+  return SkipBlanks(p);
+}
+
+bool ParseCommandLine(TScrMode& mode, HWND& window) {
+  return ParseCommandLine(GetCommandLineA(), mode, window);
+}
+
+bool ParseCommandLine(const char* commandLine, TScrMode& mode, HWND& window) {
+  const char* p = commandLine ? CommandLineArguments(commandLine) : nullptr;
+  if (!p)
+    return false;
 
   if (!*p) {
     mode = smCRegular;

@@ -43,6 +43,11 @@ bool ParseCommandLine(TScrMode& mode, HWND& window);
 // The same for a given command line (program name included).
 bool ParseCommandLine(const char* commandLine, TScrMode& mode, HWND& window);
 
+// The arguments of a command line: after the program name (which runs to the
+// closing quote when it begins with one, else to the first blank) and the
+// blanks that follow it. Null when a quoted name has no closing quote.
+const char* CommandLineArguments(const char* commandLine);
+
 // The window inside the running preview host program that a preview goes
 // into, starting the host when needed; null after telling the user why.
 HWND CheckForPeekbox();
