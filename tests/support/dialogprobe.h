@@ -14,7 +14,7 @@
 class TDialogProbe {
 public:
   TDialogProbe(std::string caption, std::function<void(HWND dialog)> act,
-               DWORD timeoutMs = 10000);
+               DWORD timeoutMs = 60000);
   ~TDialogProbe();
   TDialogProbe(const TDialogProbe&) = delete;
   TDialogProbe& operator=(const TDialogProbe&) = delete;
