@@ -2,40 +2,11 @@
 
 #include "saverkit/control/scrcontrol.h"
 #include "saverkit/control/scrdebug.h"
+#include "saverkit/settings/valuekey.h"
 #include "saverkit/settings/scrsettings.h"
 #include "saverkit/settings/scrtypes.h"
 
 namespace {
-
-// Owns an open registry key.
-class TOpenKey {
-public:
-  TOpenKey(HKEY root, const char* path) {
-    if (RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, &FKey) != ERROR_SUCCESS)
-      FKey = nullptr;
-  }
-  ~TOpenKey() {
-    if (FKey)
-      RegCloseKey(FKey);
-  }
-  TOpenKey(const TOpenKey&) = delete;
-  TOpenKey& operator=(const TOpenKey&) = delete;
-  explicit operator bool() const { return FKey != nullptr; }
-
-  // A value read as raw bytes into four, whatever its registry type.
-  bool ReadRaw4(const char* name, DWORD& value) const {
-    DWORD data = 0;
-    DWORD size = sizeof data;
-    if (RegQueryValueExA(FKey, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) !=
-        ERROR_SUCCESS)
-      return false;
-    value = data;
-    return true;
-  }
-
-private:
-  HKEY FKey = nullptr;
-};
 
 const char* ActionName(TScrFormAction action) {
   switch (action) {
@@ -102,7 +73,7 @@ void TScrForm::ApplyControllerLimits() {
 }
 
 void TScrForm::ScrReadGeneralRegistry() {
-  TOpenKey key(HKEY_CURRENT_USER, kScreenSaversKey);
+  TValueKey key(TValueKey::OpenExisting);
   if (!key) {
     FPasswordDelay = 100;
     FMouseThreshold = 10;
@@ -329,7 +300,7 @@ bool TScrForm::TestRequirePassword() {
     return false;
   }
   ScrDebug(tlMsg, "NeedPassword?: checking the registry");
-  TOpenKey key(HKEY_CURRENT_USER, "Control Panel\\Desktop");
+  TValueKey key(TValueKey::OpenExisting, "Control Panel\\Desktop");
   if (!key) {
     ScrDebug(tlMsg, "NeedPassword: could not get screensaver reg. key. Aborting");
     return false;

@@ -1,5 +1,7 @@
 #include "saverkit/settings/scrregistry.h"
 
+#include "saverkit/settings/scrtypes.h"
+
 #include <cstring>
 
 TScrRegistry::TScrRegistry(const std::string& keyPath) : FKeyPath(keyPath) {}
@@ -149,7 +151,6 @@ struct TGeneralValue {
   DWORD DataSize;
 };
 
-constexpr const char* kGeneralKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";
 
 constexpr DWORD kPasswordDelay = 30;
 constexpr DWORD kZero = 0;
@@ -172,7 +173,7 @@ const TGeneralValue kGeneralValues[] = {
 
 LONG InitialiseRegistry() {
   HKEY created = nullptr;
-  LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, kGeneralKey, 0, nullptr,
+  LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, kScreenSaversKey, 0, nullptr,
                                 REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &created, nullptr);
   if (result != ERROR_SUCCESS)
     return result;

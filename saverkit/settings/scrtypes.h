@@ -3,8 +3,22 @@
 
 #include <cstdint>
 
+// What moving the mouse pointer into a screen corner does: nothing special
+// ("Default"), show the saver at once ("Now"), keep it away ("Never").
+enum TScrCornerMode : std::uint8_t { scmNormal, scmNow, scmNever };
+// The four screen corners, clockwise from the top left; the same order
+// indexes every corner array and the letters of "Mouse Corners".
+enum TScrCorner : std::uint8_t { scTopLeft, scTopRight, scBottomRight, scBottomLeft };
+constexpr int kCornerCount = 4;
+// Mouse sensitivity of the running saver.
+enum TMouseThreshold : std::uint8_t { mtHigh, mtNormal, mtLow, mtKeyboard_only };
 // The application's password policy: follow the system, never ask, always ask.
 enum TRequirePassword : std::uint8_t { rpNormal, rpNever, rpAlways };
+
+// The letters of "Mouse Corners": 'Y' now, 'N' never, '-' (or anything else
+// when reading) default.
+char CornerModeToChar(TScrCornerMode mode);
+TScrCornerMode CornerModeFromChar(char letter);
 
 // The key under HKEY_CURRENT_USER that holds the general screen-saver values.
 constexpr const char* kScreenSaversKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";

@@ -1,0 +1,38 @@
+// A key under HKEY_CURRENT_USER as the framework's readers of the general
+// screen-saver values use it: values are queried into raw buffers whatever
+// their registry type, and writes ignore failures. Owns the open key;
+// user-interface thread.
+#pragma once
+
+#include "saverkit/settings/scrtypes.h"
+
+#include <windows.h>
+
+#include <array>
+
+using TCornerModes = std::array<TScrCornerMode, kCornerCount>;
+
+class TValueKey {
+public:
+  enum TOpenMode { OpenExisting, CreateIfMissing };
+  // Opens the key with full access; CreateIfMissing creates it (non-volatile).
+  explicit TValueKey(TOpenMode mode, const char* path = kScreenSaversKey);
+  ~TValueKey();
+  TValueKey(const TValueKey&) = delete;
+  TValueKey& operator=(const TValueKey&) = delete;
+  explicit operator bool() const { return FKey != nullptr; }
+
+  // A value read as up to four raw bytes; false when it cannot be read.
+  bool ReadRaw4(const char* name, DWORD& value) const;
+  // "Mouse Corners" read into five bytes; letters beyond the data read count
+  // as the default mode. False (corners untouched) when it cannot be read,
+  // which includes a value longer than five bytes.
+  bool ReadCorners(TCornerModes& corners) const;
+
+  void WriteDword(const char* name, DWORD value) const;
+  // "Mouse Corners" as REG_SZ of exactly five bytes: four letters and NUL.
+  void WriteCorners(const TCornerModes& corners) const;
+
+private:
+  HKEY FKey = nullptr;
+};
