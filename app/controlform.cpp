@@ -1,5 +1,6 @@
 #include "app/controlform.h"
 
+#include "app/configform.h"
 #include "app/saverform.h"
 
 TControlForm* ControlForm = nullptr;
@@ -23,7 +24,6 @@ void TControlForm::ScrControlDoSaver(TComponent*, TObject*& NewObj) {
   NewObj = new TSaverForm(this);
 }
 
-void TControlForm::ScrControlDoConfig(TComponent*, TObject*&) {
-  // The configuration dialog is not part of the program yet: declining lets
-  // the controller tell the user that there is nothing to configure.
+void TControlForm::ScrControlDoConfig(TComponent*, TObject*& NewObj) {
+  NewObj = Construct<TConfigForm>(this);
 }

@@ -1,6 +1,18 @@
 #include "forms/component.h"
 
 #include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+}  // namespace
 
 TComponent::TComponent(TComponent* owner) {
   if (owner)
@@ -26,6 +38,15 @@ TComponent* TComponent::Components(int index) const {
   if (index < 0 || index >= ComponentCount())
     return nullptr;
   return FComponents[static_cast<size_t>(index)];
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+  if (name.empty())
+    return nullptr;
+  for (TComponent* component : FComponents)
+    if (SameName(component->FName, name))
+      return component;
+  return nullptr;
 }
 
 void TComponent::Loaded() {

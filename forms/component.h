@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum TComponentStateFlag : unsigned {
@@ -19,11 +20,19 @@ enum TComponentStateFlag : unsigned {
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TComponent;
+// Creates a component and then lets it finish what needs the whole object
+// (AfterConstruction), as every creation of a component should.
+template <class T, class... Args>
+T* Construct(Args&&... args) {
+  T* component = new T(std::forward<Args>(args)...);
+  component->AfterConstruction();
+  return component;
+}
 // A class reference: creates an instance of its class with the given owner.
 using TComponentClass = TComponent* (*)(TComponent* owner);
 template <class T>
 TComponent* CreateInstance(TComponent* owner) {
-  return new T(owner);
+  return Construct<T>(owner);
 }
 
 class TComponent : public TObject {
@@ -37,6 +46,9 @@ public:
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int index) const;
 
+  // The directly owned component of that name (letter case ignored), or null.
+  TComponent* FindComponent(const std::string& name) const;
+
   const std::string& Name() const { return FName; }
   void SetName(const std::string& name) { FName = name; }
 
@@ -47,6 +59,9 @@ public:
 
   // Called once the stored description has been read and every property set.
   virtual void Loaded();
+  // Called by Construct once the constructors of every class have run, so a
+  // class may do here what needs its descendants' parts.
+  virtual void AfterConstruction() {}
 
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);

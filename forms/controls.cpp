@@ -37,6 +37,10 @@ TWinControl::~TWinControl() {
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FDefWndProc));
     DestroyWindow(window);
   }
+  if (FFontHandle)
+    DeleteObject(FFontHandle);
+  if (FColorBrush)
+    DeleteObject(FColorBrush);
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
@@ -61,6 +65,11 @@ void TWinControl::CreateHandle() {
   CreateWindowHandle(params);
   if (!FHandle)
     throw Exception("Error creating window of class " + ClassName());
+  SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  if (FPendingClientWidth >= 0) {
+    SetClientSize(FPendingClientWidth, FPendingClientHeight);
+    FPendingClientWidth = FPendingClientHeight = -1;
+  }
   for (TWinControl* child : FControls)
     child->Handle();
 }
@@ -76,7 +85,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.X = FLeft;
   params.Y = FTop;
   params.Width = FWidth;
-  params.Height = FHeight;
+  params.Height = WindowHeight(FHeight);
   params.WndParent = ParentHandle();
   params.WinClassName = ClassName();
 }
@@ -145,22 +154,55 @@ void TWinControl::DefaultHandler(TMessage& message) {
                        : DefWindowProcA(FHandle, message.Msg, message.WParam, message.LParam);
 }
 
-void TWinControl::WndProc(TMessage& message) {
+bool TWinControl::Reflect(TMessage& message) {
+  HWND from = nullptr;
   switch (message.Msg) {
+  case WM_COMMAND:
+  case WM_CTLCOLORSTATIC:
+  case WM_CTLCOLORBTN:
+  case WM_CTLCOLOREDIT:
+  case WM_CTLCOLORLISTBOX:
+    from = reinterpret_cast<HWND>(message.LParam);
+    break;
+  case WM_NOTIFY:
+    from = reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom;
+    break;
+  default:
+    return false;
+  }
+  TWinControl* control = FromHandle(from);
+  if (!control || control == this)
+    return false;
+  message.Result = control->Perform(CN_BASE + message.Msg, message.WParam, message.LParam);
+  return true;
+}
+
+void TWinControl::WndProc(TMessage& message) {
+  if (Reflect(message))
+    return;
+  switch (message.Msg) {
+  case CN_CTLCOLORSTATIC:
+  case CN_CTLCOLORBTN:
+  case CN_CTLCOLOREDIT:
+  case CN_CTLCOLORLISTBOX: {
+    HDC dc = reinterpret_cast<HDC>(message.WParam);
+    SetTextColor(dc, ColorToRGB(Font().Color));
+    SetBkColor(dc, ColorToRGB(FColor));
+    message.Result = reinterpret_cast<LRESULT>(ColorBrush());
+    return;
+  }
   case WM_ERASEBKGND: {
     if (FDefWndProc)
       break;
     RECT rect;
     GetClientRect(FHandle, &rect);
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(FColor));
-    FillRect(reinterpret_cast<HDC>(message.WParam), &rect, brush);
-    DeleteObject(brush);
+    FillRect(reinterpret_cast<HDC>(message.WParam), &rect, ColorBrush());
     message.Result = 1;
     return;
   }
   case WM_SETCURSOR:
-    if (FCursor == crNone && LOWORD(message.LParam) == HTCLIENT) {
-      ::SetCursor(nullptr);
+    if (FCursor != crDefault && LOWORD(message.LParam) == HTCLIENT) {
+      ::SetCursor(FCursor == crNone ? nullptr : LoadCursorA(nullptr, IDC_HAND));
       message.Result = TRUE;
       return;
     }
@@ -204,6 +246,8 @@ void TWinControl::SetParent(TWinControl* parent) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   FParent = parent;
+  if (FParentFont)
+    FontChanged();
   if (parent) {
     parent->FControls.push_back(this);
     if (FHandle)
@@ -247,7 +291,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   FWidth = width;
   FHeight = height;
   if (FHandle)
-    SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, nullptr, left, top, width, WindowHeight(height), SWP_NOZORDER | SWP_NOACTIVATE);
   RealignControls();
 }
 
@@ -267,6 +311,8 @@ void TWinControl::UpdateBoundsFromWindow() {
 
 RECT TWinControl::ClientRect() {
   RECT rect{0, 0, FWidth, FHeight};
+  if (FPendingClientWidth >= 0)
+    rect = RECT{0, 0, FPendingClientWidth, FPendingClientHeight};
   if (FHandle)
     GetClientRect(FHandle, &rect);
   return rect;
@@ -283,11 +329,14 @@ int TWinControl::ClientHeight() {
 }
 
 void TWinControl::SetClientSize(int width, int height) {
-  int extraWidth = 0, extraHeight = 0;
-  if (FHandle) {
-    extraWidth = FWidth - ClientWidth();
-    extraHeight = FHeight - ClientHeight();
+  if (!FHandle) {
+    FPendingClientWidth = width;
+    FPendingClientHeight = height;
+    SetBounds(FLeft, FTop, width, height);
+    return;
   }
+  int extraWidth = FWidth - ClientWidth();
+  int extraHeight = FHeight - ClientHeight();
   SetBounds(FLeft, FTop, width + extraWidth, height + extraHeight);
 }
 
@@ -299,12 +348,77 @@ void TWinControl::SetVisible(bool visible) {
   } else if (FHandle) {
     ShowWindow(FHandle, SW_HIDE);
   }
+  Perform(CM_VISIBLECHANGED, visible);
 }
 
 void TWinControl::SetEnabled(bool enabled) {
   FEnabled = enabled;
   if (FHandle)
     EnableWindow(FHandle, enabled);
+}
+
+bool TWinControl::CanFocus() {
+  return FVisible && FEnabled;
+}
+
+void TWinControl::SetFocus() {
+  if (CanFocus())
+    ::SetFocus(Handle());
+}
+
+const TFont& TWinControl::Font() const {
+  return FParentFont && FParent ? FParent->Font() : FFont;
+}
+
+void TWinControl::SetFont(const TFont& font) {
+  FFont = font;
+  FParentFont = false;
+  FontChanged();
+}
+
+void TWinControl::SetParentFont(bool parentFont) {
+  if (parentFont == FParentFont)
+    return;
+  if (!parentFont && FParent)
+    FFont = FParent->Font();
+  FParentFont = parentFont;
+  FontChanged();
+}
+
+HFONT TWinControl::FontHandle() {
+  if (!FFontHandle) {
+    const TFont& font = Font();
+    FFontHandle = CreateFontA(font.Height, 0, 0, 0, FW_NORMAL, FALSE, font.Underline, FALSE,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+  }
+  return FFontHandle;
+}
+
+void TWinControl::FontChanged() {
+  // The window lets go of the old font before it is deleted.
+  HFONT old = FFontHandle;
+  FFontHandle = nullptr;
+  if (FHandle)
+    SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+  if (old)
+    DeleteObject(old);
+  for (TWinControl* child : FControls)
+    if (child->FParentFont)
+      child->FontChanged();
+}
+
+HBRUSH TWinControl::ColorBrush() {
+  COLORREF color = ColorToRGB(FColor);
+  if (FColorBrush && FBrushColor != color) {
+    DeleteObject(FColorBrush);
+    FColorBrush = nullptr;
+  }
+  if (!FColorBrush) {
+    FColorBrush = CreateSolidBrush(color);
+    FBrushColor = color;
+  }
+  return FColorBrush;
 }
 
 std::string TWinControl::Text() {

@@ -34,13 +34,41 @@ struct TCreateParams {
 };
 
 enum TAlign { alNone, alClient };
-enum TCursor { crDefault, crNone };
+enum TCursor { crDefault, crNone, crHandPoint };
 
 // Colours are COLORREF values.
 constexpr COLORREF clBlack = RGB(0, 0, 0);
 constexpr COLORREF clWhite = RGB(255, 255, 255);
-constexpr COLORREF clBtnFace = 0xFF000000 | COLOR_BTNFACE;  // a system colour
+constexpr COLORREF clBlue = RGB(0, 0, 255);
+// System colours: the high byte marks them.
+constexpr COLORREF clBtnFace = 0xFF000000 | COLOR_BTNFACE;
+constexpr COLORREF clWindowText = 0xFF000000 | COLOR_WINDOWTEXT;
 COLORREF ColorToRGB(COLORREF color);
+
+// The font a control draws its text with.
+struct TFont {
+  std::string Name = "MS Sans Serif";
+  int Height = -11;  // negative: the character height in pixels, as the system takes it
+  COLORREF Color = clWindowText;
+  bool Underline = false;
+};
+
+// Messages of the forms layer, above the range the framework uses. A control
+// gets CM_VISIBLECHANGED (wParam: now visible) when its visibility changes.
+// Notifications that the system sends to a parent (commands, notices, colour
+// requests) are reflected to the control they concern as CN_BASE + the
+// original message.
+constexpr UINT CM_VISIBLECHANGED = 0xB009;
+// Asks a control whether it answers a dialog key (wParam IDOK for Enter,
+// IDCANCEL for Escape); the one that does returns nonzero.
+constexpr UINT CM_DIALOGKEY = 0xB010;
+constexpr UINT CN_BASE = 0xBC00;
+constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
+constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
+constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
+constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
+constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
+constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 
 class TWinControl : public TComponent {
 public:
@@ -77,6 +105,8 @@ public:
   RECT ClientRect();
   int ClientWidth();
   int ClientHeight();
+  // Before the window exists the size is kept and applied to the client
+  // area once the window (and so its frame) is there.
   void SetClientSize(int width, int height);
 
   bool Visible() const { return FVisible; }
@@ -85,6 +115,9 @@ public:
   void Hide() { SetVisible(false); }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool enabled);
+  // Whether the control may take the keyboard focus.
+  virtual bool CanFocus();
+  void SetFocus();
 
   std::string Text();
   void SetText(const std::string& text);
@@ -94,6 +127,17 @@ public:
   void SetCursor(TCursor cursor) { FCursor = cursor; }
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign align);
+
+  // The control's own font, or (while ParentFont is true) its parent's.
+  const TFont& Font() const;
+  void SetFont(const TFont& font);
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool parentFont);
+  // The font as a GDI object, made when first asked for; owned by the control.
+  HFONT FontHandle();
+  // A brush of the control's colour, for painting its background and for the
+  // colour requests of system controls; owned by the control.
+  HBRUSH ColorBrush();
 
   void Invalidate();
   void Update();
@@ -114,6 +158,12 @@ protected:
   void RealignControls();
   // Our own bounds follow the window after the system moved or sized it.
   void UpdateBoundsFromWindow();
+  // The font changed: system controls get it, and so do the children that
+  // take their parent's.
+  virtual void FontChanged();
+  // The height the window is made with for a control of that height (a
+  // combo box's window includes its dropped-down list).
+  virtual int WindowHeight(int height) const { return height; }
 
   HWND FHandle = nullptr;
 
@@ -121,6 +171,7 @@ private:
   static LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
   void CreateHandle();
   HWND ParentHandle();
+  bool Reflect(TMessage& message);
 
   WNDPROC FDefWndProc = nullptr;
   TWinControl* FParent = nullptr;
@@ -133,6 +184,12 @@ private:
   COLORREF FColor = clBtnFace;
   TCursor FCursor = crDefault;
   TAlign FAlign = alNone;
+  TFont FFont;
+  bool FParentFont = true;
+  HFONT FFontHandle = nullptr;
+  HBRUSH FColorBrush = nullptr;
+  COLORREF FBrushColor = 0;
+  int FPendingClientWidth = -1, FPendingClientHeight = -1;
 };
 
 // The system's multi-line edit control: both scroll bars, no word wrapping.

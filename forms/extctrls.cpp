@@ -32,6 +32,51 @@ void TCustomControl::WndProc(TMessage& message) {
   TWinControl::WndProc(message);
 }
 
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
+  SetBounds(0, 0, 185, 41);
+}
+
+void TCustomPanel::SetBevelOuter(TBevelCut bevel) {
+  FBevelOuter = bevel;
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelInner(TBevelCut bevel) {
+  FBevelInner = bevel;
+  Invalidate();
+}
+
+void TCustomPanel::Paint() {
+  RECT rect = ClientRect();
+  HDC dc = DC();
+  for (TBevelCut bevel : {FBevelOuter, FBevelInner}) {
+    if (bevel == bvNone)
+      continue;
+    DrawEdge(dc, &rect, bevel == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  }
+}
+
+void TImage::SetIcon(HICON icon) {
+  FIcon = icon;
+  Invalidate();
+}
+
+void TImage::Paint() {
+  if (!FIcon)
+    return;
+  RECT rect = ClientRect();
+  int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+  int x = 0, y = 0;
+  if (Stretch) {
+    width = rect.right;
+    height = rect.bottom;
+  } else if (Center) {
+    x = (rect.right - width) / 2;
+    y = (rect.bottom - height) / 2;
+  }
+  DrawIconEx(DC(), x, y, FIcon, width, height, 0, nullptr, DI_NORMAL);
+}
+
 namespace {
 
 constexpr const char* kTimerWindowClass = "TTimerWindow";

@@ -1,7 +1,8 @@
 // Custom-drawn controls and timers. TCustomControl is a window that paints
-// itself in its virtual Paint through its own device context; TTimer raises
-// OnTimer at its interval from the message loop, through a hidden window of
-// its own. User-interface thread only.
+// itself in its virtual Paint through its own device context; a panel is one
+// with bevels; an image shows an icon; TTimer raises OnTimer at its interval
+// from the message loop, through a hidden window of its own. User-interface
+// thread only.
 #pragma once
 
 #include "forms/controls.h"
@@ -20,6 +21,49 @@ protected:
   void CreateParams(TCreateParams& params) override;
   // Paints the control; called while the window is being painted.
   virtual void Paint();
+};
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A plain surface for other controls, framed by an outer and an inner bevel.
+class TCustomPanel : public TCustomControl {
+public:
+  explicit TCustomPanel(TComponent* owner);
+
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut bevel);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut bevel);
+
+protected:
+  void Paint() override;
+
+private:
+  TBevelCut FBevelOuter = bvRaised;
+  TBevelCut FBevelInner = bvNone;
+};
+
+class TPanel : public TCustomPanel {
+public:
+  using TCustomPanel::TCustomPanel;
+};
+
+// An icon, at its own size (centred when Center is on) or stretched to the
+// control. The icon is borrowed, not owned.
+class TImage : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+
+  void SetIcon(HICON icon);
+  bool Center = false;
+  bool Stretch = false;
+  bool CanFocus() override { return false; }
+
+protected:
+  void Paint() override;
+
+private:
+  HICON FIcon = nullptr;
 };
 
 class TTimer : public TComponent {

@@ -118,7 +118,33 @@ void TForm::SetVisible(bool visible) {
   if (visible && !Parent() && !ParentWindow()) {
     ShowWindow(FHandle, SW_SHOW);
     SetForegroundWindow(FHandle);
+    if (DialogKeys() && !IsChild(FHandle, GetFocus())) {
+      HWND first = GetNextDlgTabItem(FHandle, nullptr, FALSE);
+      if (first)
+        ::SetFocus(first);
+    }
   }
+}
+
+namespace {
+
+// Offers a dialog key to the control and its children, depth first, until one
+// takes it.
+bool OfferDialogKey(TWinControl* control, WPARAM key) {
+  if (control->Perform(CM_DIALOGKEY, key))
+    return true;
+  for (int i = 0; i < control->ControlCount(); ++i)
+    if (OfferDialogKey(control->Controls(i), key))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+TForm* GetParentForm(TWinControl* control) {
+  while (control && !dynamic_cast<TForm*>(control))
+    control = control->Parent();
+  return static_cast<TForm*>(control);
 }
 
 void TForm::WndProc(TMessage& message) {
@@ -130,6 +156,15 @@ void TForm::WndProc(TMessage& message) {
   case CM_RELEASE:
     delete this;
     return;
+  case WM_COMMAND:
+    // Enter and Escape, as the dialog keys deliver them.
+    if (message.LParam == 0 && (LOWORD(message.WParam) == IDOK || LOWORD(message.WParam) == IDCANCEL)) {
+      for (int i = 0; i < ControlCount(); ++i)
+        if (OfferDialogKey(Controls(i), LOWORD(message.WParam)))
+          break;
+      return;
+    }
+    break;
   }
   TWinControl::WndProc(message);
 }
@@ -294,6 +329,10 @@ bool TApplication::ProcessMessage() {
     FTerminated = true;
     return true;
   }
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(root));
+  if (form && form->DialogKeys() && IsDialogMessageA(root, &msg))
+    return true;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
   return true;
@@ -307,6 +346,15 @@ void TApplication::HandleMessage() {
 void TApplication::ProcessMessages() {
   while (ProcessMessage()) {
   }
+}
+
+HICON TApplication::Icon() {
+  if (!FIcon) {
+    FIcon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+    if (!FIcon)
+      FIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  }
+  return FIcon;
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {

@@ -39,6 +39,9 @@ public:
   void SetFormStyle(TFormStyle style);
 
   void SetVisible(bool visible) override;
+  // A form with the dialog border takes the dialog keys: Tab moves the focus,
+  // Enter presses the default button and Escape the cancel button.
+  bool DialogKeys() const { return FBorderStyle == bsDialog; }
   // Shows the form and runs a message loop until ModalResult is set or the
   // application terminates; other windows of the program are disabled meanwhile.
   TModalResult ShowModal();
@@ -81,11 +84,13 @@ public:
   // Creates the hidden application window.
   void Initialize();
   HWND Handle() const { return FHandle; }
+  // The program's icon ("MAINICON"), or the system's application icon.
+  HICON Icon();
 
   // Creates a form owned by the application; the first one becomes the main form.
   template <class T>
   void CreateForm(T*& reference) {
-    reference = new T(this);
+    reference = Construct<T>(this);
     if (!FMainForm)
       FMainForm = reference;
   }
@@ -116,9 +121,13 @@ private:
   void FormDestroyed(TForm* form);
 
   HWND FHandle = nullptr;
+  HICON FIcon = nullptr;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
 };
+
+// The form a control sits on, or null.
+TForm* GetParentForm(TWinControl* control);
 
 // The process's application object: set while one exists.
 extern TApplication* Application;

@@ -2,6 +2,7 @@
 
 #include "saverkit/control/scrcontrol.h"
 #include "saverkit/control/scrdebug.h"
+#include "saverkit/control/scrservices.h"
 #include "saverkit/settings/valuekey.h"
 #include "saverkit/settings/scrsettings.h"
 #include "saverkit/settings/scrtypes.h"
@@ -18,16 +19,6 @@ const char* ActionName(TScrFormAction action) {
     return "saActiveConfig";
   }
   return "?";
-}
-
-bool IsNtFamily() {
-  OSVERSIONINFOA version{};
-  version.dwOSVersionInfoSize = sizeof version;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExA(&version);
-#pragma GCC diagnostic pop
-  return version.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
 }  // namespace
@@ -91,10 +82,10 @@ void TScrForm::ScrReadGeneralRegistry() {
 
 void TScrForm::NotifyChange(TScrSettings* settings, std::uint32_t code, void* data) {
   if (settings && code == kChangeNewValues) {
-    FPasswordDelay = settings->PasswordDelay;
-    FMouseThreshold = settings->MouseThreshold;
-    FMute = settings->Mute;
-    FActiveConfigEnabled = !settings->DisableActiveConfig;
+    FPasswordDelay = settings->PasswordDelay();
+    FMouseThreshold = settings->MouseThreshold();
+    FMute = settings->Mute();
+    FActiveConfigEnabled = !settings->DisableActiveConfig();
     ApplyControllerLimits();
   } else if (code == kChangeRegistryValues) {
     ScrReadGeneralRegistry();
@@ -292,7 +283,7 @@ bool TScrForm::TestRequirePassword() {
   case rpNormal:
     break;
   }
-  if (IsNtFamily())
+  if (IsNtPlatform())
     return false;
   ScrDebug(tlMsg, "NeedPassword? Checking the timer");
   if (GetTickCount() - FStartTick < FPasswordDelay * 1000) {

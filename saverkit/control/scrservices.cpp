@@ -114,6 +114,16 @@ void NotifyScreenSaverChanged() {
   AgentChanged(ScrServiceLibraries.HotCorners);
 }
 
+bool IsNtPlatform() {
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  GetVersionExA(&version);
+#pragma GCC diagnostic pop
+  return version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
 void DefaultChangePasswordDialog(HWND parent) {
   TSystemLibrary library(ScrServiceLibraries.PasswordChange);
   if (auto change = library.Proc<TChangePasswordProc>("PwdChangePasswordA"))

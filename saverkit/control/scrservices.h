@@ -16,6 +16,10 @@ void SetSageOk(bool detected);
 // Tells both libraries that the screen-saver settings have changed.
 void NotifyScreenSaverChanged();
 
+// True on the NT family, where the system asks for the screen-saver password
+// itself and the saver never does.
+bool IsNtPlatform();
+
 // The system's change-password dialog for the screen saver ("MPR.DLL"); does
 // nothing when it is not there.
 void DefaultChangePasswordDialog(HWND parent);

@@ -1,3 +1,240 @@
 #include "saverkit/settings/scrsettings.h"
 
-void TScrSettings::NotifyChange(TScrSettings*, std::uint32_t, void*) {}
+#include "saverkit/control/scrcontrol.h"
+#include "saverkit/control/scrdebug.h"
+#include "saverkit/control/scrservices.h"
+#include "saverkit/settings/scrgeneral.h"
+#include "saverkit/settings/valuekey.h"
+
+TMouseThreshold SensitivityFromPixels(DWORD pixels) {
+  if (pixels > 5000)
+    return mtKeyboard_only;
+  if (pixels > 400)
+    return mtLow;
+  if (pixels > 200)
+    return mtNormal;
+  return mtHigh;
+}
+
+namespace {
+
+// The sensitivity a stored index stands for; unknown indexes are normal.
+TMouseThreshold SensitivityFromIndex(DWORD index) {
+  switch (index) {
+  case 0:
+    return mtHigh;
+  case 2:
+    return mtLow;
+  case 3:
+    return mtKeyboard_only;
+  default:
+    return mtNormal;
+  }
+}
+
+}  // namespace
+
+TScrSettings::TScrSettings(TComponent* owner) : TComponent(owner) {
+  if (Designing())
+    return;
+  if (CurrentScrControl) {
+    FExtras = CurrentScrControl->CreateExtras(this);
+    ReadRegistry();
+  } else if (!owner || !owner->Loading()) {
+    ScrDebug(tlErr, "The settings component " + Name() + " on " + OwnerName() +
+                        " has been constructed, but no ScrContol exists yet! What's up?");
+    ScrTerminate();
+  }
+}
+
+TScrSettings::~TScrSettings() {
+  if (FExtras) {
+    // The extras' destructor tells us; clear the link ourselves as well.
+    delete FExtras;
+    FExtras = nullptr;
+  }
+}
+
+std::string TScrSettings::OwnerName() const {
+  return Owner() ? Owner()->Name() : std::string();
+}
+
+void TScrSettings::Loaded() {
+  TComponent::Loaded();
+  if (!FExtras && !Designing()) {
+    if (CurrentScrControl) {
+      if (!CurrentScrControl->AutoExecute && !CurrentScrControl->FStarted)
+        ScrDebug(tlErr, "The settings component " + Name() + " on form " + OwnerName() +
+                            " has been loaded; but ScrControl hasn't started executing! You shouldn't "
+                            "auto-create any config or saver forms if you don't use the AutoExecute "
+                            "mode.");
+      FExtras = CurrentScrControl->CreateExtras(this);
+    } else {
+      ScrDebug(tlErr, "The settings component " + Name() + " on form " + OwnerName() +
+                          " has been loaded; but no ScrControl exists yet! What's up?");
+      ScrTerminate();
+    }
+  }
+  // After the stored values, so that the registry's win.
+  ReadRegistry();
+}
+
+bool TScrSettings::GetSageOk() const {
+  return SageOk();
+}
+
+TScrExtraSettings* TScrSettings::GetExtras() {
+  if (FExtras)
+    return FExtras;
+  ScrDebug(tlErr, "You have tried to access the extra-settings component of " + Name() + " on form " +
+                      OwnerName() + " but they haven't been created!");
+  ScrTerminate();
+  Abort();
+}
+
+void TScrSettings::ChildDestructionNotify(TScrExtraSettings*) {
+  FExtras = nullptr;
+}
+
+template <class T, class Push>
+void TScrSettings::Change(T& field, T value, Push push) {
+  if (field == value)
+    return;
+  if (FGeneral)
+    FGeneral->FSettingsUpdating = true;
+  field = value;
+  if (FGeneral) {
+    push(*FGeneral);
+    FGeneral->FSettingsUpdating = false;
+  }
+}
+
+void TScrSettings::SetCorner(TScrCorner corner, TScrCornerMode mode) {
+  Change(FCorners[corner], mode, [&](TScrGeneral& page) { page.SetCornerState(corner, mode); });
+}
+
+void TScrSettings::SetMute(bool mute) {
+  Change(FMute, mute, [&](TScrGeneral& page) { page.SetMute(mute); });
+}
+
+void TScrSettings::SetMouseThreshold(DWORD pixels) {
+  Change(FMouseThreshold, pixels,
+         [&](TScrGeneral& page) { page.SetMouseThreshold(SensitivityFromPixels(pixels)); });
+}
+
+void TScrSettings::SetMouseThresholdIndex(DWORD index) {
+  Change(FMouseThresholdIndex, index,
+         [&](TScrGeneral& page) { page.SetMouseThreshold(SensitivityFromIndex(index)); });
+}
+
+void TScrSettings::SetPasswordDelay(DWORD seconds) {
+  Change(FPasswordDelay, seconds, [&](TScrGeneral& page) { page.SetPasswordDelay(seconds); });
+}
+
+void TScrSettings::SetPasswordDelayIndex(DWORD index) {
+  FPasswordDelayIndex = index;
+}
+
+void TScrSettings::SetDisableActiveConfig(bool disable) {
+  Change(FDisableActiveConfig, disable, [&](TScrGeneral& page) { page.SetDisableActiveConfig(disable); });
+}
+
+void TScrSettings::ReadRegistry() {
+  TValueKey key(TValueKey::OpenExisting);
+  if (!key) {
+    if (FExtras)
+      FExtras->ReadRegistry();
+    return;
+  }
+  DWORD value = 0;
+  if (key.ReadRaw4("Password Delay", value))
+    SetPasswordDelay(value);
+  if (key.ReadRaw4("Password Delay Index", value))
+    SetPasswordDelayIndex(value > 1 ? 1 : value);
+  if (key.ReadRaw4("Mouse Threshold", value))
+    SetMouseThreshold(value);
+  if (key.ReadRaw4("Mouse Threshold Index", value))
+    SetMouseThresholdIndex(value > 3 ? 3 : value);
+  TCornerModes corners{};
+  if (key.ReadCorners(corners)) {
+    SetcsTopLeft(corners[scTopLeft]);
+    SetcsTopRight(corners[scTopRight]);
+    SetcsBottomRight(corners[scBottomRight]);
+    SetcsBottomLeft(corners[scBottomLeft]);
+  }
+  // The controller's policy wins over the registry: a saver that offers no
+  // muting is always mute, one without active configuration has it disabled.
+  bool controlled = CurrentScrControl && !Designing();
+  bool mute = FMute;
+  if (key.ReadRaw4("Mute Sound", value))
+    mute = value != 0;
+  if (controlled) {
+    if (!CurrentScrControl->AllowMute)
+      mute = true;
+    SetMute(mute);
+  }
+  bool disable = FDisableActiveConfig;
+  if (key.ReadRaw4("Active Config", value))
+    disable = value == 0;
+  if (controlled && !CurrentScrControl->AllowActiveConfig)
+    disable = true;
+  SetDisableActiveConfig(disable);
+  if (FExtras)
+    FExtras->ReadRegistry();
+}
+
+void TScrSettings::WriteRegistry() {
+  if (Designing())
+    return;
+  TValueKey key(TValueKey::CreateIfMissing);
+  if (!key) {
+    if (FExtras)
+      FExtras->WriteRegistry();
+    return;
+  }
+  key.WriteDword("Password Delay", FPasswordDelay);
+  key.WriteDword("Password Delay Index", FPasswordDelayIndex);
+  key.WriteDword("Mouse Threshold", FMouseThreshold);
+  key.WriteDword("Mouse Threshold Index", FMouseThresholdIndex);
+  key.WriteCorners(FCorners);
+  if (!CurrentScrControl || CurrentScrControl->AllowMute)
+    key.WriteDword("Mute Sound", FMute ? 1 : 0);
+  if (!CurrentScrControl || CurrentScrControl->AllowActiveConfig)
+    key.WriteDword("Active Config", FDisableActiveConfig ? 0 : 1);
+  if (FExtras)
+    FExtras->WriteRegistry();
+  NotifyScreenSaverChanged();
+}
+
+void TScrSettings::CopyFromGeneral(TScrGeneral* general) {
+  for (int corner = 0; corner < kCornerCount; ++corner)
+    FCorners[static_cast<size_t>(corner)] = general->GetCornerState(corner);
+  FMute = general->GetMute();
+  FMouseThreshold = general->GetMousePixThreshold();
+  FMouseThresholdIndex = general->GetMouseThreshold();
+  FPasswordDelay = general->GetPasswordDelay();
+  FPasswordDelayIndex = FPasswordDelay >= 60 ? 1 : 0;
+  FDisableActiveConfig = general->GetDisableActiveConfig();
+}
+
+void TScrSettings::NotifyChange(TScrSettings* settings, std::uint32_t changeCode, void* data) {
+  if (settings && changeCode == kChangeNewValues) {
+    SetcsTopLeft(settings->csTopLeft());
+    SetcsTopRight(settings->csTopRight());
+    SetcsBottomRight(settings->csBottomRight());
+    SetcsBottomLeft(settings->csBottomLeft());
+    SetMute(settings->Mute());
+    SetMouseThreshold(settings->MouseThreshold());
+    SetPasswordDelay(settings->PasswordDelay());
+    SetDisableActiveConfig(settings->DisableActiveConfig());
+  }
+  if (changeCode == kChangeRegistryValues)
+    ReadRegistry();
+  if (OnChange)
+    OnChange(settings, changeCode, data);
+}
+
+TScrExtraSettings::~TScrExtraSettings() {
+  if (FSettings)
+    FSettings->ChildDestructionNotify(this);
+}

@@ -1,0 +1,42 @@
+// Zanthe's configuration dialog: a "General" tab with the framework's general
+// settings page and an "Options" tab with the speed, a few words about Zanthe
+// and two links. OK stores the general settings and the speed; Cancel stores
+// nothing. Owned by the control form; user-interface thread only.
+#pragma once
+
+#include "forms/comctrls.h"
+#include "forms/extctrls.h"
+#include "forms/stdctrls.h"
+#include "saverkit/settings/scrdialog.h"
+#include "saverkit/settings/scrgeneral.h"
+#include "saverkit/settings/scrsettings.h"
+
+class TConfigForm : public TScrDialog {
+public:
+  explicit TConfigForm(TComponent* owner);
+
+  TPageControl* PageControl = nullptr;
+  TTabSheet* GeneralTab = nullptr;
+  TTabSheet* TabSheet1 = nullptr;
+  TScrGeneral* ScrGeneral = nullptr;
+  TImage* Image1 = nullptr;
+  TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+         *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr;
+  TRadioButton *btn1 = nullptr, *btn2 = nullptr, *btn3 = nullptr, *btn4 = nullptr;
+  TButton* BtnOk = nullptr;
+  TButton* BtnCancel = nullptr;
+  TScrSettings* ScrSettings = nullptr;
+
+  void ScrGeneralChange(TObject* Sender);
+  // Opens the clicked link label's address.
+  void Label7Click(TObject* Sender);
+  void BtnOkClick(TObject* Sender);
+
+  // The web sites the Options tab links to.
+  static constexpr const char* kProjectSite = "https://zanthe.example/";
+  static constexpr const char* kDiagramsSite = "https://zanthe.example/string-diagrams";
+
+private:
+  void Describe();
+  TLabel* AddLabel(const char* name, RECT bounds, const char* caption);
+};

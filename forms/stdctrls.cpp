@@ -1,0 +1,294 @@
+#include "forms/stdctrls.h"
+
+namespace {
+
+// How much taller than its edit part a combo box's window is: room for the
+// dropped-down list.
+constexpr int kDroppedListHeight = 200;
+
+void UseSystemClass(TCreateParams& params, const char* className) {
+  params.WinClassName = className;
+  params.SystemClass = true;
+}
+
+bool Notified(const TMessage& message, UINT code) {
+  return message.Msg == CN_COMMAND && HIWORD(message.WParam) == code;
+}
+
+}  // namespace
+
+TLabel::TLabel(TComponent* owner) : TWinControl(owner) {}
+
+void TLabel::SetCaption(const std::string& caption) {
+  SetText(caption);
+  AdjustSize();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  FAutoSize = autoSize;
+  AdjustSize();
+}
+
+void TLabel::SetWordWrap(bool wordWrap) {
+  if (wordWrap == FWordWrap)
+    return;
+  FWordWrap = wordWrap;
+  RecreateWnd();
+  AdjustSize();
+}
+
+void TLabel::Loaded() {
+  TWinControl::Loaded();
+  AdjustSize();
+}
+
+void TLabel::FontChanged() {
+  TWinControl::FontChanged();
+  AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+  if (!FAutoSize || Loading())
+    return;
+  // Measured as the static control draws it: the font, the prefix character,
+  // and the width kept when the text wraps.
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, FontHandle());
+  std::string text = Text();
+  RECT rect{0, 0, FWordWrap ? Width() : 0, 0};
+  DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &rect,
+            DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  SetBounds(Left(), Top(), FWordWrap ? Width() : rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void TLabel::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  UseSystemClass(params, "STATIC");
+  params.Style |= SS_NOTIFY | (FWordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
+}
+
+void TLabel::WndProc(TMessage& message) {
+  if (message.Msg == CN_CTLCOLORSTATIC) {
+    // The label has no background of its own: the parent's shows.
+    HDC dc = reinterpret_cast<HDC>(message.WParam);
+    SetTextColor(dc, ColorToRGB(Font().Color));
+    SetBkMode(dc, TRANSPARENT);
+    message.Result = reinterpret_cast<LRESULT>(Parent() ? Parent()->ColorBrush() : ColorBrush());
+    return;
+  }
+  if (Notified(message, STN_CLICKED)) {
+    if (OnClick)
+      OnClick(this);
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {}
+
+void TButton::SetDefault(bool isDefault) {
+  FDefault = isDefault;
+  if (HandleAllocated())
+    SendMessageA(FHandle, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  UseSystemClass(params, "BUTTON");
+  params.Style |= WS_TABSTOP | (FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+}
+
+void TButton::Click() {
+  if (OnClick)
+    OnClick(this);
+  if (ModalResult != mrNone)
+    if (TForm* form = GetParentForm(this))
+      form->SetModalResult(ModalResult);
+}
+
+void TButton::WndProc(TMessage& message) {
+  if (Notified(message, BN_CLICKED)) {
+    Click();
+    return;
+  }
+  if (message.Msg == CM_DIALOGKEY) {
+    bool mine = message.WParam == IDOK ? FDefault : Cancel;
+    if (mine && Visible() && Enabled()) {
+      Click();
+      message.Result = 1;
+    }
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {}
+
+void TButtonControl::SetChecked(bool checked) {
+  FChecked = checked;
+  if (HandleAllocated())
+    SendMessageA(FHandle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TButtonControl::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  UseSystemClass(params, "BUTTON");
+  params.Style |= WS_TABSTOP;
+}
+
+void TButtonControl::CreateWindowHandle(const TCreateParams& params) {
+  TWinControl::CreateWindowHandle(params);
+  if (FHandle)
+    SendMessageA(FHandle, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TButtonControl::WndProc(TMessage& message) {
+  if (Notified(message, BN_CLICKED)) {
+    Clicked();
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+void TCheckBox::CreateParams(TCreateParams& params) {
+  TButtonControl::CreateParams(params);
+  params.Style |= BS_AUTOCHECKBOX;
+}
+
+void TCheckBox::Clicked() {
+  // The system has toggled the box already.
+  FChecked = SendMessageA(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (OnClick)
+    OnClick(this);
+}
+
+void TRadioButton::SetChecked(bool checked) {
+  TButtonControl::SetChecked(checked);
+  if (!checked || !Parent())
+    return;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    auto* sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(i));
+    if (sibling && sibling != this)
+      sibling->TButtonControl::SetChecked(false);
+  }
+}
+
+void TRadioButton::CreateParams(TCreateParams& params) {
+  TButtonControl::CreateParams(params);
+  params.Style |= BS_RADIOBUTTON;
+}
+
+void TRadioButton::Clicked() {
+  SetChecked(true);
+  if (OnClick)
+    OnClick(this);
+}
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
+  SetColor(clWhite);
+}
+
+void TEdit::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  UseSystemClass(params, "EDIT");
+  params.Style |= WS_TABSTOP | ES_AUTOHSCROLL;
+  params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TEdit::WndProc(TMessage& message) {
+  if (Notified(message, EN_CHANGE)) {
+    if (OnChange)
+      OnChange(this);
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
+  SetColor(clWhite);
+}
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+  if (style == FStyle)
+    return;
+  FStyle = style;
+  RecreateWnd();
+}
+
+void TComboBox::AddItem(const std::string& item) {
+  FItems.push_back(item);
+  if (HandleAllocated())
+    SendMessageA(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+void TComboBox::Clear() {
+  FItems.clear();
+  FItemIndex = -1;
+  if (HandleAllocated())
+    SendMessageA(FHandle, CB_RESETCONTENT, 0, 0);
+  SetText("");
+}
+
+int TComboBox::ItemIndex() {
+  if (HandleAllocated())
+    FItemIndex = static_cast<int>(SendMessageA(FHandle, CB_GETCURSEL, 0, 0));
+  return FItemIndex;
+}
+
+void TComboBox::SetItemIndex(int index) {
+  if (index < -1 || index >= ItemCount())
+    index = -1;
+  FItemIndex = index;
+  if (HandleAllocated())
+    SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void TComboBox::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  UseSystemClass(params, "COMBOBOX");
+  params.Style |= WS_TABSTOP | WS_VSCROLL | (FStyle == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+}
+
+void TComboBox::CreateWindowHandle(const TCreateParams& params) {
+  TWinControl::CreateWindowHandle(params);
+  if (!FHandle)
+    return;
+  for (const std::string& item : FItems)
+    SendMessageA(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+}
+
+int TComboBox::WindowHeight(int height) const {
+  return height + kDroppedListHeight;
+}
+
+void TComboBox::WndProc(TMessage& message) {
+  if (Notified(message, CBN_SELCHANGE)) {
+    FItemIndex = static_cast<int>(SendMessageA(FHandle, CB_GETCURSEL, 0, 0));
+    if (OnChange)
+      OnChange(this);
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {}
+
+void TGroupBox::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  UseSystemClass(params, "BUTTON");
+  params.Style |= BS_GROUPBOX;
+}
+
+void TGroupBox::WndProc(TMessage& message) {
+  if (message.Msg == WM_ERASEBKGND) {
+    RECT rect;
+    GetClientRect(FHandle, &rect);
+    FillRect(reinterpret_cast<HDC>(message.WParam), &rect, ColorBrush());
+    message.Result = 1;
+    return;
+  }
+  TWinControl::WndProc(message);
+}
