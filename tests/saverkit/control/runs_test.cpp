@@ -178,10 +178,12 @@ TEST(Runs, ActiveConfigurationOpensOverTheSaverAndTheSaverGoesOn) {
   ASSERT_NE(form, nullptr);
   PostMessageA(form, WM_KEYDOWN, VK_SHIFT, 0);
   HWND dialog = nullptr;
+  // The dialog is a window of its own above the saver, which owns it.
   ASSERT_TRUE(PumpUntil([&] {
-    dialog = FindWindowExA(form, nullptr, nullptr, "Test settings");
+    dialog = FindWindowA(nullptr, "Test settings");
     return dialog && IsWindowVisible(dialog);
   }, 10000));
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), form);
   PostMessageA(dialog, WM_CLOSE, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }, 10000));
   EXPECT_TRUE(run.Process().Running());
