@@ -58,6 +58,13 @@ void TLabel::AdjustSize() {
   RECT rect{0, 0, FWordWrap ? Width() : 0, 0};
   DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &rect,
             DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+  // A last letter that reaches past its advance (a negative right bearing)
+  // would otherwise be clipped.
+  ABC last{};
+  if (!FWordWrap && !text.empty() && GetCharABCWidthsA(dc, static_cast<unsigned char>(text.back()),
+                                                      static_cast<unsigned char>(text.back()), &last) &&
+      last.abcC < 0)
+    rect.right -= last.abcC;
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   SetBounds(Left(), Top(), FWordWrap ? Width() : rect.right - rect.left, rect.bottom - rect.top);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,4 +93,28 @@ TEST(Component, ClassNameIsTheMostDerivedClass) {
   EXPECT_EQ(asComponent->ClassName(), "(anonymous namespace)::TDerivedJournalled");
   TComponent plain(nullptr);
   EXPECT_EQ(plain.ClassName(), "TComponent");
+}
+
+TEST(Component, FindComponentLooksAmongTheDirectlyOwnedIgnoringCase) {
+  TComponent root(nullptr);
+  auto* child = new TComponent(&root);
+  child->SetName("GenEdtWait");
+  auto* grandchild = new TComponent(child);
+  grandchild->SetName("Deeper");
+  EXPECT_EQ(root.FindComponent("genedtwait"), child);
+  EXPECT_EQ(root.FindComponent("Deeper"), nullptr);
+  EXPECT_EQ(root.FindComponent(""), nullptr);
+}
+
+TEST(Component, ConstructFinishesWithAfterConstructionOfTheWholeObject) {
+  struct TBase : TComponent {
+    using TComponent::TComponent;
+    std::string Seen;
+    void AfterConstruction() override { Seen = ClassName(); }
+  };
+  struct TDerived : TBase {
+    using TBase::TBase;
+  };
+  std::unique_ptr<TDerived> made(Construct<TDerived>(nullptr));
+  EXPECT_NE(made->Seen.find("TDerived"), std::string::npos);
 }

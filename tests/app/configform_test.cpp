@@ -1,0 +1,100 @@
+#include "app/configform.h"
+
+#include "app/saverform.h"
+
+#include "saverkit/control/scrcontrol.h"
+#include "tests/support/rawregistry.h"
+#include "tests/support/winsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <optional>
+
+// Zanthe's configuration dialog in this process: its description, the speed
+// it shows for what the registry holds, and how its parts are linked.
+
+namespace {
+
+class ConfigFormTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FApplication = std::make_unique<TApplication>();
+    FApplication->Initialize();
+    TForm* main = nullptr;
+    FApplication->CreateForm(main);
+    LoadDescription(main, [&] {
+      auto* control = new TScrControl(main);
+      control->AutoExecute = false;
+    });
+  }
+  void TearDown() override {
+    FApplication->ProcessMessages();
+    FApplication.reset();
+  }
+
+  TConfigForm* NewForm(const std::optional<TRawValue>& speed) {
+    if (speed)
+      FKey.Set(TSaverForm::kSpeedValue, speed->Type, speed->Data);
+    else
+      FKey.Remove(TSaverForm::kSpeedValue);
+    return Construct<TConfigForm>(FApplication.get());
+  }
+
+  std::unique_ptr<TApplication> FApplication;
+  TBorrowedKey FKey{TSaverForm::kSettingsKey};
+};
+
+TEST_F(ConfigFormTest, ShowsTheStoredSpeedOrTheSecondForAnythingElse) {
+  struct TCase {
+    std::optional<TRawValue> Stored;
+    int Shown;
+  } cases[] = {{TRawValue{REG_DWORD, DwordBytes(1)}, 1}, {TRawValue{REG_DWORD, DwordBytes(4)}, 4},
+               {TRawValue{REG_DWORD, DwordBytes(0)}, 2}, {TRawValue{REG_DWORD, DwordBytes(5)}, 2},
+               {TRawValue{REG_SZ, std::string("3", 2)}, 2}, {std::nullopt, 2}};
+  for (const TCase& c : cases) {
+    TConfigForm* form = NewForm(c.Stored);
+    TRadioButton* buttons[] = {form->btn1, form->btn2, form->btn3, form->btn4};
+    for (int speed = 1; speed <= 4; ++speed)
+      EXPECT_EQ(buttons[speed - 1]->Checked(), speed == c.Shown) << "speed " << speed;
+    delete form;
+  }
+}
+
+TEST_F(ConfigFormTest, LinksItsSettingsToTheGeneralPageAndOpensOnOptions) {
+  TConfigForm* form = NewForm(std::nullopt);
+  EXPECT_EQ(form->Settings(), form->ScrSettings);
+  EXPECT_EQ(form->ScrSettings->General(), form->ScrGeneral);
+  EXPECT_EQ(form->Monitor(), nullptr);
+  EXPECT_EQ(form->PageControl->ActivePage(), form->TabSheet1);
+  EXPECT_EQ(form->PageControl->PageCount(), 2);
+  EXPECT_EQ(form->GeneralTab->Caption(), "General");
+  EXPECT_EQ(form->TabSheet1->Caption(), "Options");
+  form->Show();
+  EXPECT_EQ(SendMessageA(form->PageControl->Handle(), TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(IsWindowVisible(form->btn1->Handle()));
+  EXPECT_FALSE(IsWindowVisible(form->ScrGeneral->Handle()));
+}
+
+TEST_F(ConfigFormTest, EveryLabelHasRoomForItsText) {
+  TConfigForm* form = NewForm(std::nullopt);
+  form->Show();
+  for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4, form->Label5, form->Label6,
+                        form->Label7, form->Label8, form->Label9}) {
+    HDC dc = GetDC(label->Handle());
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
+    std::string text = label->Caption();
+    SIZE extent;
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(label->Handle(), dc);
+    RECT client;
+    GetClientRect(label->Handle(), &client);
+    EXPECT_GE(client.right, extent.cx) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The standard and common controls on real windows: what the user does
+// raises events, what code sets does not; a dialog form answers Enter and
+// Escape with its default and cancel buttons.
+#include "forms/comctrls.h"
+#include "forms/stdctrls.h"
+
+#include "tests/support/later.h"
+#include "tests/support/winsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class ControlsTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FApplication = std::make_unique<TApplication>();
+    FApplication->Initialize();
+    FForm = new TForm(FApplication.get());
+    FForm->SetBorderStyle(bsDialog);
+    FForm->SetBounds(40, 40, 400, 300);
+  }
+  void TearDown() override {
+    FApplication->ProcessMessages();
+    FApplication.reset();
+  }
+
+  template <class T>
+  T* Add(int left, int top, int width, int height, TWinControl* parent = nullptr) {
+    auto* control = new T(FForm);
+    control->SetParent(parent ? parent : FForm);
+    control->SetBounds(left, top, width, height);
+    return control;
+  }
+  // A click as the system reports it to the parent.
+  static void Click(TWinControl* control) { SendMessageA(control->Handle(), BM_CLICK, 0, 0); }
+
+  std::unique_ptr<TApplication> FApplication;
+  TForm* FForm = nullptr;
+};
+
+TEST_F(ControlsTest, RadioButtonsOfOneParentExcludeEachOtherAndReportOnlyClicks) {
+  auto* a = Add<TRadioButton>(8, 8, 100, 17);
+  auto* b = Add<TRadioButton>(8, 28, 100, 17);
+  auto* elsewhere = Add<TRadioButton>(8, 8, 100, 17, Add<TGroupBox>(150, 8, 200, 100));
+  int clicks = 0;
+  b->OnClick = [&](TObject* sender) { clicks += sender == b; };
+  a->SetChecked(true);
+  elsewhere->SetChecked(true);
+  b->SetChecked(true);  // before the windows exist
+  EXPECT_FALSE(a->Checked());
+  FForm->Show();
+  EXPECT_EQ(SendMessageA(b->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageA(a->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(clicks, 0);
+  Click(a);
+  EXPECT_TRUE(a->Checked());
+  EXPECT_FALSE(b->Checked());
+  EXPECT_TRUE(elsewhere->Checked());
+  Click(b);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(b->Checked());
+}
+
+TEST_F(ControlsTest, CheckBoxesFollowTheUsersClicks) {
+  auto* box = Add<TCheckBox>(8, 8, 100, 17);
+  int clicks = 0;
+  box->OnClick = [&](TObject*) { ++clicks; };
+  box->SetChecked(true);
+  FForm->Show();
+  EXPECT_EQ(clicks, 0);
+  Click(box);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, AComboBoxKeepsItsItemsAndReportsTheUsersSelection) {
+  auto* combo = Add<TComboBox>(8, 8, 120, 21);
+  combo->SetStyle(csDropDownList);
+  combo->AddItem("one");
+  combo->AddItem("two");
+  combo->SetItemIndex(1);
+  int changes = 0;
+  combo->OnChange = [&](TObject*) { ++changes; };
+  FForm->Show();
+  HWND window = combo->Handle();
+  EXPECT_EQ(SendMessageA(window, CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  // The window is tall enough for the list; the control is as tall as its edit.
+  RECT rect;
+  GetWindowRect(window, &rect);
+  EXPECT_LT(rect.bottom - rect.top, 40);
+  combo->SetItemIndex(0);
+  EXPECT_EQ(changes, 0);
+  SendMessageA(window, CB_SETCURSEL, 1, 0);
+  SendMessageA(FForm->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(window));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  combo->SetItemIndex(5);
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->Clear();
+  EXPECT_EQ(combo->ItemCount(), 0);
+  EXPECT_EQ(SendMessageA(window, CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ControlsTest, AnEditReportsEveryChangeOfItsText) {
+  auto* edit = Add<TEdit>(8, 8, 60, 21);
+  std::string seen;
+  edit->OnChange = [&](TObject*) { seen = edit->Text(); };
+  FForm->Show();
+  SendMessageA(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("42"));
+  EXPECT_EQ(seen, "42");
+}
+
+TEST_F(ControlsTest, UpDownArrowsSitBesideTheirAssociate) {
+  auto* edit = Add<TEdit>(40, 48, 41, 21);
+  auto* arrows = new TUpDown(FForm);
+  arrows->SetParent(FForm);
+  arrows->SetAssociate(edit);
+  arrows->SetPosition(60);
+  EXPECT_EQ(arrows->Left(), 81);
+  EXPECT_EQ(arrows->Top(), 48);
+  EXPECT_EQ(arrows->Height(), 21);
+  FForm->Show();
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(arrows->Handle(), UDM_GETBUDDY, 0, 0)), edit->Handle());
+  EXPECT_EQ(arrows->Position(), 60);
+  int low = -1, high = -1;
+  SendMessageA(arrows->Handle(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 100);
+}
+
+TEST_F(ControlsTest, APageControlShowsTheSheetOfTheSelectedTab) {
+  auto* pages = Add<TPageControl>(4, 4, 360, 250);
+  auto* first = new TTabSheet(FForm);
+  first->SetCaption("First");
+  first->SetPageControl(pages);
+  auto* second = new TTabSheet(FForm);
+  second->SetCaption("Second");
+  second->SetPageControl(pages);
+  pages->SetActivePage(second);
+  FForm->Show();
+  HWND tabs = pages->Handle();
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(IsWindowVisible(second->Handle()));
+  EXPECT_FALSE(IsWindowVisible(first->Handle()));
+  // The sheet fills the area below the tabs.
+  EXPECT_GT(second->Top(), 0);
+  EXPECT_LT(second->Width(), pages->Width());
+
+  // The user picks the first tab.
+  SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
+  NMHDR notice{tabs, 0, static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageA(FForm->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_EQ(pages->ActivePage(), first);
+  EXPECT_TRUE(IsWindowVisible(first->Handle()));
+  EXPECT_FALSE(IsWindowVisible(second->Handle()));
+
+  delete first;
+  EXPECT_EQ(pages->PageCount(), 1);
+  EXPECT_EQ(pages->ActivePage(), second);
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 1);
+}
+
+TEST_F(ControlsTest, AnAutoSizedLabelIsAsWideAsItsTextInItsFont) {
+  auto* label = Add<TLabel>(8, 8, 10, 10);
+  const std::string text = "string diagrams, where every step rewrites the";
+  label->SetCaption(text);
+  FForm->Show();
+  HDC dc = GetDC(label->Handle());
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
+  SIZE extent;
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(label->Handle(), dc);
+  EXPECT_EQ(label->Width(), extent.cx);
+  EXPECT_EQ(label->Height(), extent.cy);
+
+  // Wrapped, it keeps its width and grows downwards.
+  auto* wrapped = Add<TLabel>(8, 40, 120, 10);
+  wrapped->SetWordWrap(true);
+  wrapped->SetCaption(text);
+  EXPECT_EQ(wrapped->Width(), 120);
+  EXPECT_GE(wrapped->Height(), 2 * extent.cy);
+}
+
+TEST_F(ControlsTest, ChildrenTakeTheirParentsFontUnlessGivenTheirOwn) {
+  auto* group = Add<TGroupBox>(8, 8, 200, 100);
+  auto* inner = Add<TEdit>(8, 20, 60, 21, group);
+  auto* own = Add<TEdit>(80, 20, 60, 21, group);
+  TFont special;
+  special.Name = "Courier New";
+  own->SetFont(special);
+  TFont font;
+  font.Height = -15;
+  FForm->SetFont(font);
+  EXPECT_EQ(inner->Font().Height, -15);
+  EXPECT_EQ(own->Font().Name, "Courier New");
+  FForm->Show();
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(inner->Handle(), WM_GETFONT, 0, 0)), inner->FontHandle());
+}
+
+TEST_F(ControlsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
+  struct TCase {
+    WPARAM Key;
+    TModalResult Result;
+  } cases[] = {{VK_RETURN, mrOk}, {VK_ESCAPE, mrCancel}};
+  auto* edit = Add<TEdit>(8, 8, 60, 21);
+  auto* ok = Add<TButton>(8, 40, 75, 23);
+  ok->ModalResult = mrOk;
+  ok->SetDefault(true);
+  auto* cancel = Add<TButton>(90, 40, 75, 23);
+  cancel->ModalResult = mrCancel;
+  cancel->Cancel = true;
+  int okClicks = 0;
+  ok->OnClick = [&](TObject*) { ++okClicks; };
+  for (const TCase& c : cases) {
+    new TLater(FApplication.get(), [&] {
+      SetFocus(edit->Handle());
+      PostMessageA(edit->Handle(), WM_KEYDOWN, c.Key, 0);
+    });
+    EXPECT_EQ(FForm->ShowModal(), c.Result) << c.Key;
+  }
+  EXPECT_EQ(okClicks, 1);
+}
+
+TEST_F(ControlsTest, VisibilityChangesAreAnnouncedToTheControl) {
+  struct TWatched : TWinControl {
+    using TWinControl::TWinControl;
+    std::vector<bool> Seen;
+    void WndProc(TMessage& message) override {
+      if (message.Msg == CM_VISIBLECHANGED)
+        Seen.push_back(message.WParam != 0);
+      TWinControl::WndProc(message);
+    }
+  };
+  auto* watched = new TWatched(FForm);
+  watched->SetParent(FForm);
+  watched->Hide();
+  watched->Show();
+  EXPECT_EQ(watched->Seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ControlsTest, AClientSizeGivenBeforeTheWindowIsTheClientAreaAfterwards) {
+  FForm->SetClientSize(373, 425);
+  FForm->Show();
+  RECT client;
+  GetClientRect(FForm->Handle(), &client);
+  EXPECT_EQ(client.right, 373);
+  EXPECT_EQ(client.bottom, 425);
+  EXPECT_GT(FForm->Height(), 425);
+}
+
+}  // namespace
