@@ -1,0 +1,325 @@
+#include "saverkit/settings/scrmonitor.h"
+
+#include "saverkit/control/scrform.h"
+#include "saverkit/control/scrservices.h"
+#include "saverkit/settings/valuekey.h"
+
+namespace {
+
+constexpr const char* kScreenWindowClass = "MonitorWindow";
+
+// Sizes used when a bitmap is missing from the program's resources.
+constexpr SIZE kFallbackCornerImage{32, 32};
+constexpr SIZE kFallbackPicture{184, 170};
+
+// Whether the user has been told, once in this process, that hot corners
+// need the System Agent.
+bool SageWarningShown = false;
+
+// The pictured screen paints itself in the desktop's colour until a preview
+// covers it.
+LRESULT CALLBACK ScreenWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_ERASEBKGND) {
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(reinterpret_cast<HDC>(wparam), &client, GetSysColorBrush(COLOR_BACKGROUND));
+    return 1;
+  }
+  return DefWindowProcA(window, msg, wparam, lparam);
+}
+
+void RegisterScreenWindowClass() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA known{};
+  if (GetClassInfoA(instance, kScreenWindowClass, &known))
+    return;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ScreenWindowProc;
+  wc.hInstance = instance;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
+  wc.lpszClassName = kScreenWindowClass;
+  RegisterClassA(&wc);
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  return SIZE{info.bmWidth, info.bmHeight};
+}
+
+// A memory device context; whatever was selected into it is put back before
+// it is deleted, so the bitmaps it borrowed can be deleted after it.
+class TMemoryDC {
+public:
+  explicit TMemoryDC(HDC compatible) : FDC(CreateCompatibleDC(compatible)) {
+    if (FDC)
+      FSaved = SaveDC(FDC);
+  }
+  ~TMemoryDC() {
+    if (FDC) {
+      RestoreDC(FDC, FSaved);
+      DeleteDC(FDC);
+    }
+  }
+  TMemoryDC(const TMemoryDC&) = delete;
+  TMemoryDC& operator=(const TMemoryDC&) = delete;
+  explicit operator bool() const { return FDC != nullptr; }
+  HDC DC() const { return FDC; }
+
+private:
+  HDC FDC;
+  int FSaved = 0;
+};
+
+class TPaintBitmap {
+public:
+  TPaintBitmap(HDC compatible, SIZE size)
+      : FBitmap(CreateCompatibleBitmap(compatible, size.cx, size.cy)) {}
+  ~TPaintBitmap() {
+    if (FBitmap)
+      DeleteObject(FBitmap);
+  }
+  TPaintBitmap(const TPaintBitmap&) = delete;
+  TPaintBitmap& operator=(const TPaintBitmap&) = delete;
+  explicit operator bool() const { return FBitmap != nullptr; }
+  HBITMAP Bitmap() const { return FBitmap; }
+
+private:
+  HBITMAP FBitmap;
+};
+
+}  // namespace
+
+TScrMonitor::TScrMonitor(TComponent* owner) : TCustomControl(owner) {
+  RegisterScreenWindowClass();
+
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  FMonitorBitmap = LoadBitmapA(instance, "SCRMONITOR");
+  FCornerBitmaps[scmNormal] = LoadBitmapA(instance, "SCRCORNERDEFAULT");
+  FCornerBitmaps[scmNow] = LoadBitmapA(instance, "SCRCORNERNOW");
+  FCornerBitmaps[scmNever] = LoadBitmapA(instance, "SCRCORNERNEVER");
+
+  SIZE corner = CornerImageSize();
+  SIZE picture = PictureSize();
+  FCornerStates.fill(scmNormal);
+  FClickedCorner = kNoCorner;
+
+  const RECT& s = FScreenRect;
+  FCornerRects[scTopLeft] = RECT{s.left, s.top, s.left + corner.cx, s.top + corner.cy};
+  FCornerRects[scTopRight] = RECT{s.right - corner.cx, s.top, s.right, s.top + corner.cy};
+  FCornerRects[scBottomRight] = RECT{s.right - corner.cx, s.bottom - corner.cy, s.right, s.bottom};
+  FCornerRects[scBottomLeft] = RECT{s.left, s.bottom - corner.cy, s.left + corner.cx, s.bottom};
+
+  FUse = smuCorners;
+  SetBounds(Left(), Top(), picture.cx, picture.cy);
+
+  // Each item's position and command are the mode it stands for.
+  FMenu = CreatePopupMenu();
+  AppendMenuA(FMenu, MF_STRING, scmNormal, "Default");
+  AppendMenuA(FMenu, MF_STRING, scmNow, "Now");
+  AppendMenuA(FMenu, MF_STRING, scmNever, "Never");
+
+  ReadRegistry();
+}
+
+TScrMonitor::~TScrMonitor() {
+  if (FMonitorBitmap)
+    DeleteObject(FMonitorBitmap);
+  for (HBITMAP bitmap : FCornerBitmaps)
+    if (bitmap)
+      DeleteObject(bitmap);
+  if (FMenu)
+    DestroyMenu(FMenu);
+}
+
+SIZE TScrMonitor::CornerImageSize() const {
+  HBITMAP now = FCornerBitmaps[scmNow];
+  return now ? BitmapSize(now) : kFallbackCornerImage;
+}
+
+SIZE TScrMonitor::PictureSize() const {
+  if (!FMonitorBitmap)
+    return kFallbackPicture;
+  // The bitmap holds the picture and, to its right, the picture's mask.
+  SIZE both = BitmapSize(FMonitorBitmap);
+  return SIZE{both.cx / 2, both.cy};
+}
+
+TScrCornerMode TScrMonitor::GetCornerState(TScrCorner corner) const {
+  return FCornerStates[corner];
+}
+
+void TScrMonitor::SetCornerState(TScrCorner corner, TScrCornerMode mode) {
+  if (corner >= kCornerCount)
+    return;
+  FCornerStates[corner] = mode;
+  if (Parent() && Parent()->HandleAllocated() && HandleAllocated())
+    InvalidateRect(FHandle, &FCornerRects[corner], FALSE);
+}
+
+void TScrMonitor::SetUse(TScrMonitorUse use) {
+  if (use != FUse) {
+    FUse = use;
+    if (HandleAllocated()) {
+      // The screen window goes with whatever preview plays inside it.
+      if (HWND screen = GetWindow(FHandle, GW_CHILD))
+        DestroyWindow(screen);
+      if (FUse == smuPreview)
+        CreateScreenWindow();
+      Repaint();
+    }
+  } else if (FUse == smuPreview && HandleAllocated() && !GetWindow(FHandle, GW_CHILD)) {
+    CreateScreenWindow();
+  }
+}
+
+void TScrMonitor::CreateWindowHandle(const TCreateParams& params) {
+  TCustomControl::CreateWindowHandle(params);
+  if (HandleAllocated() && FUse == smuPreview && !GetWindow(FHandle, GW_CHILD))
+    CreateScreenWindow();
+}
+
+void TScrMonitor::CreateScreenWindow() {
+  const RECT& s = FScreenRect;
+  auto id = reinterpret_cast<HMENU>(GetWindowLongPtrA(FHandle, GWLP_ID));
+  CreateWindowExA(0, kScreenWindowClass, kScreenWindowClass, WS_CHILD | WS_VISIBLE, s.left, s.top,
+                  s.right - s.left, s.bottom - s.top, FHandle, id, GetModuleHandleA(nullptr), nullptr);
+}
+
+TScrForm* TScrMonitor::GetPreview() {
+  if (FUse != smuPreview || !HandleAllocated())
+    return nullptr;
+  // The screen window holds the preview host, and the host the saver form.
+  HWND window = FHandle;
+  for (int level = 0; level < 3 && window; ++level)
+    window = GetWindow(window, GW_CHILD);
+  if (!window)
+    return nullptr;
+  return reinterpret_cast<TScrForm*>(SendMessageA(window, SCR_MESSAGE, SCR_GETOBJECT, 0));
+}
+
+void TScrMonitor::NotifyChange(TScrSettings* settings, std::uint32_t changeCode, void* data) {
+  if (TScrForm* preview = GetPreview())
+    preview->NotifyChange(settings, changeCode, data);
+}
+
+void TScrMonitor::Paint() {
+  SIZE corner = CornerImageSize();
+  SIZE picture = PictureSize();
+  int x = (Width() - picture.cx) / 2;
+  int y = (Height() - picture.cy) / 2;
+
+  HDC target = DC();
+  // The bitmap is declared first so that the contexts let go of it before it goes.
+  TPaintBitmap bitmap(target, picture);
+  TMemoryDC source(target);
+  TMemoryDC work(target);
+  if (!bitmap || !source || !work)
+    return;
+  SelectObject(work.DC(), bitmap.Bitmap());
+
+  // What is already under the picture shows where the mask is white.
+  BitBlt(work.DC(), 0, 0, picture.cx, picture.cy, target, x, y, SRCCOPY);
+  if (FMonitorBitmap) {
+    SelectObject(source.DC(), FMonitorBitmap);
+    BitBlt(work.DC(), 0, 0, picture.cx, picture.cy, source.DC(), picture.cx, 0, SRCAND);
+    BitBlt(work.DC(), 0, 0, picture.cx, picture.cy, source.DC(), 0, 0, SRCINVERT);
+  } else {
+    SelectObject(work.DC(), GetStockObject(BLACK_PEN));
+    SelectObject(work.DC(), GetStockObject(DKGRAY_BRUSH));
+    Rectangle(work.DC(), 0, 0, picture.cx, picture.cy);
+  }
+
+  if (FUse == smuCorners) {
+    for (int index = 0; index < kCornerCount; ++index) {
+      const RECT& rect = FCornerRects[static_cast<size_t>(index)];
+      TScrCornerMode mode = FCornerStates[static_cast<size_t>(index)];
+      HBITMAP image = mode < FCornerBitmaps.size() ? FCornerBitmaps[mode] : nullptr;
+      if (image) {
+        SelectObject(source.DC(), image);
+        BitBlt(work.DC(), rect.left, rect.top, corner.cx, corner.cy, source.DC(), 0, 0, SRCCOPY);
+      } else {
+        SelectObject(work.DC(), GetStockObject(WHITE_PEN));
+        SelectObject(work.DC(), GetStockObject(BLACK_BRUSH));
+        Rectangle(work.DC(), rect.left, rect.top, rect.right, rect.bottom);
+      }
+    }
+  }
+
+  BitBlt(target, x, y, picture.cx, picture.cy, work.DC(), 0, 0, SRCCOPY);
+}
+
+void TScrMonitor::WndProc(TMessage& message) {
+  TCustomControl::WndProc(message);
+  switch (message.Msg) {
+  case WM_LBUTTONDOWN: {
+    if (FUse != smuCorners)
+      return;
+    POINT point{LOWORD(message.LParam), HIWORD(message.LParam)};
+    FClickedCorner = kNoCorner;
+    // A point on a corner image's edge, right and bottom included, hits it.
+    for (int index = 0; index < kCornerCount; ++index) {
+      const RECT& rect = FCornerRects[static_cast<size_t>(index)];
+      if (point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom)
+        FClickedCorner = index;
+    }
+    if (FClickedCorner == kNoCorner)
+      return;
+    UINT current = FCornerStates[static_cast<size_t>(FClickedCorner)];
+    CheckMenuItem(FMenu, current, MF_BYPOSITION | MF_CHECKED);
+    ClientToScreen(FHandle, &point);
+    // The menu runs its own loop; a chosen item arrives later as WM_COMMAND.
+    TrackPopupMenu(FMenu, TPM_LEFTALIGN | TPM_LEFTBUTTON, point.x, point.y, 0, FHandle, nullptr);
+    CheckMenuItem(FMenu, current, MF_BYPOSITION | MF_UNCHECKED);
+    return;
+  }
+  case WM_COMMAND:
+    if (HIWORD(message.WParam) != 0)
+      return;
+    if (FClickedCorner != kNoCorner)
+      ClickCorner(static_cast<TScrCorner>(FClickedCorner),
+                  static_cast<TScrCornerMode>(LOWORD(message.WParam)));
+    FClickedCorner = kNoCorner;
+    return;
+  }
+}
+
+void TScrMonitor::ClickCorner(TScrCorner corner, TScrCornerMode mode) {
+  // The agent may have been started since it was last looked for.
+  if (!SageOk())
+    SetSageOk(DetectSystemAgent());
+  if (!SageOk() && !SageWarningShown) {
+    MessageBoxA(Handle(),
+                "You must have the System Agent loaded in order for the mouse hot corners to be active.",
+                "Screen saver", MB_OK);
+    SageWarningShown = true;
+    SetSageOk(DetectSystemAgent());
+  }
+  // The choice is kept either way: it counts once the agent runs.
+  SetCornerState(corner, mode);
+  if (OnClickCorner)
+    OnClickCorner(this, corner, mode);
+}
+
+void TScrMonitor::ReadRegistry() {
+  TValueKey key(TValueKey::OpenExisting);
+  if (!key)
+    return;
+  TCornerModes corners;
+  if (!key.ReadCorners(corners))
+    return;
+  for (int index = 0; index < kCornerCount; ++index)
+    SetCornerState(static_cast<TScrCorner>(index), corners[static_cast<size_t>(index)]);
+}
+
+void TScrMonitor::WriteRegistry() {
+  if (Designing() || FUse != smuCorners)
+    return;
+  {
+    TValueKey key(TValueKey::CreateIfMissing);
+    if (!key)
+      return;
+    key.WriteCorners(FCornerStates);
+  }
+  NotifyScreenSaverChanged();
+}

@@ -1,0 +1,77 @@
+// TScrMonitor: the picture of a computer monitor in the settings dialogs. On
+// its screen it shows the four hot-corner modes (a click on a corner picks a
+// mode from a menu), or a child "MonitorWindow" that holds a live preview, or
+// nothing. The monitor owns its bitmaps and its menu. User-interface thread only.
+#pragma once
+
+#include "forms/extctrls.h"
+#include "saverkit/settings/scrtypes.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class TScrForm;
+class TScrSettings;
+
+enum TScrMonitorUse : std::uint8_t { smuCorners, smuPreview, smuNothing };
+
+class TScrMonitor;
+using TScrClickCornerEvent =
+    std::function<void(TScrMonitor* Sender, TScrCorner corner, TScrCornerMode mode)>;
+
+class TScrMonitor : public TCustomControl {
+public:
+  explicit TScrMonitor(TComponent* owner);
+  ~TScrMonitor() override;
+
+  TScrMonitorUse Use() const { return FUse; }
+  void SetUse(TScrMonitorUse use);
+
+  TScrCornerMode GetCornerState(TScrCorner corner) const;
+  void SetCornerState(TScrCorner corner, TScrCornerMode mode);
+  // Where each corner's image sits, in client coordinates of the picture.
+  const RECT& CornerRect(TScrCorner corner) const { return FCornerRects[corner]; }
+  const RECT& ScreenRect() const { return FScreenRect; }
+
+  // The saver form playing in the preview on the pictured screen, or null.
+  TScrForm* GetPreview();
+
+  // A corner's mode was picked from the menu and stored.
+  TScrClickCornerEvent OnClickCorner;
+
+  void WndProc(TMessage& message) override;
+
+  virtual void ClickCorner(TScrCorner corner, TScrCornerMode mode);
+  // "Mouse Corners" of the general screen-saver key into the corner states,
+  // and back (the latter only for a corner monitor at run time).
+  virtual void ReadRegistry();
+  virtual void WriteRegistry();
+  // Passes a settings change on to the previewed saver form, if there is one.
+  virtual void NotifyChange(TScrSettings* settings, std::uint32_t changeCode, void* data);
+
+protected:
+  void CreateWindowHandle(const TCreateParams& params) override;
+  void Paint() override;
+
+private:
+  static constexpr int kNoCorner = kCornerCount;
+
+  // The corner images' size and the picture's size, from the bitmaps that
+  // were loaded or fixed sizes where one was not.
+  SIZE CornerImageSize() const;
+  SIZE PictureSize() const;
+  void CreateScreenWindow();
+
+  TScrMonitorUse FUse = smuCorners;
+  std::array<TScrCornerMode, kCornerCount> FCornerStates{};
+  int FClickedCorner = kNoCorner;
+  HMENU FMenu = nullptr;
+  std::array<RECT, kCornerCount> FCornerRects{};
+  RECT FScreenRect{16, 17, 169, 130};
+  HBITMAP FMonitorBitmap = nullptr;
+  // Indexed by mode: default, now, never.
+  std::array<HBITMAP, 3> FCornerBitmaps{};
+};
