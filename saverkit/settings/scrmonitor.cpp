@@ -234,7 +234,7 @@ void TScrMonitor::Paint() {
     for (int index = 0; index < kCornerCount; ++index) {
       const RECT& rect = FCornerRects[static_cast<size_t>(index)];
       TScrCornerMode mode = FCornerStates[static_cast<size_t>(index)];
-      HBITMAP image = mode < FCornerBitmaps.size() ? FCornerBitmaps[mode] : nullptr;
+      HBITMAP image = static_cast<size_t>(mode) < FCornerBitmaps.size() ? FCornerBitmaps[mode] : nullptr;
       if (image) {
         SelectObject(source.DC(), image);
         BitBlt(work.DC(), rect.left, rect.top, corner.cx, corner.cy, source.DC(), 0, 0, SRCCOPY);

@@ -184,6 +184,8 @@ struct HitCase {
   int corner;  // kCornerCount: none
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 class HitTest : public MonitorTest, public testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitTest, ClickOnACornerOpensTheMenuForIt) {
@@ -223,6 +225,8 @@ struct ChoiceCase {
   TScrCornerMode before;
   int choice;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class ChoiceTest : public MonitorTest, public testing::WithParamInterface<ChoiceCase> {};
 
@@ -370,7 +374,8 @@ TEST_F(MonitorTest, PreviewUseMakesTheScreenWindowWhenItIsMissing) {
   EXPECT_EQ(ClassOf(children[0]), "MonitorWindow");
 }
 
-// A saver form that records the notifications it gets.
+// A saver form that records the notifications it gets. It never makes a
+// window: without a run controller a saver form's window ends the program.
 class TNotedForm : public TScrForm {
 public:
   using TScrForm::TScrForm;
@@ -385,36 +390,52 @@ public:
   std::vector<Note> Notes;
 };
 
+// A plain child window of a class of its own; "TestSaverWindow" answers the
+// request for its saver form with the object in its user data, as a saver
+// form's window does.
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == SCR_MESSAGE && wparam == SCR_GETOBJECT)
+    return GetWindowLongPtrA(window, GWLP_USERDATA);
+  return DefWindowProcA(window, msg, wparam, lparam);
+}
+
+HWND MakeChild(const char* className, WNDPROC procedure, HWND parent) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);  // fails harmlessly when it is already there
+  return CreateWindowA(className, "", WS_CHILD | WS_VISIBLE, 0, 0, 153, 113, parent, nullptr,
+                       wc.hInstance, nullptr);
+}
+
 TEST_F(MonitorTest, PreviewIsTheSaverFormInTheHostOnTheScreen) {
   TMonitorStage stage;
   TScrMonitor* monitor = stage.Monitor;
   EXPECT_EQ(monitor->GetPreview(), nullptr);  // a corner monitor has none
   monitor->SetUse(smuPreview);
   HWND screen = GetWindow(monitor->Handle(), GW_CHILD);
-  HWND host = CreateWindowA("STATIC", "host", WS_CHILD | WS_VISIBLE, 0, 0, 153, 113, screen, nullptr,
-                            nullptr, nullptr);
-  EXPECT_EQ(monitor->GetPreview(), nullptr);  // a host without a form
+  HWND host = MakeChild("TestPreviewHost", DefWindowProcA, screen);
+  EXPECT_EQ(monitor->GetPreview(), nullptr);  // a host without a saver
 
-  auto form = std::make_unique<TNotedForm>(nullptr);
-  form->SetBorderStyle(bsNone);
-  form->SetParentWindow(host);
-  form->SetBounds(0, 0, 153, 113);
-  form->Show();
-  EXPECT_EQ(monitor->GetPreview(), form.get());
+  TNotedForm form(nullptr);
+  HWND saver = MakeChild("TestSaverWindow", SaverWindowProc, host);
+  SetWindowLongPtrA(saver, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
+  EXPECT_EQ(monitor->GetPreview(), &form);
   int data = 0;
   auto* settings = reinterpret_cast<TScrSettings*>(&data);
   monitor->NotifyChange(settings, kChangeRegistryValues, &data);
-  ASSERT_EQ(form->Notes.size(), 1u);
-  EXPECT_EQ(form->Notes[0].settings, settings);
-  EXPECT_EQ(form->Notes[0].code, kChangeRegistryValues);
-  EXPECT_EQ(form->Notes[0].data, &data);
+  ASSERT_EQ(form.Notes.size(), 1u);
+  EXPECT_EQ(form.Notes[0].settings, settings);
+  EXPECT_EQ(form.Notes[0].code, kChangeRegistryValues);
+  EXPECT_EQ(form.Notes[0].data, &data);
 
-  // Away from the preview use the form is not looked for.
-  form.reset();
+  // Away from the preview use the screen window goes, with all inside it.
   monitor->SetUse(smuNothing);
-  EXPECT_FALSE(IsWindow(host));
-  monitor->NotifyChange(nullptr, kChangeNewValues, nullptr);
+  EXPECT_FALSE(IsWindow(saver));
   EXPECT_EQ(monitor->GetPreview(), nullptr);
+  monitor->NotifyChange(nullptr, kChangeNewValues, nullptr);
+  EXPECT_EQ(form.Notes.size(), 1u);
 }
 
 // What "Mouse Corners" holds and what a monitor whose corners were all
@@ -424,6 +445,8 @@ struct ReadCase {
   std::optional<TRawValue> stored;
   std::vector<TScrCornerMode> read;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadRegistryTest : public MonitorTest, public testing::WithParamInterface<ReadCase> {};
 
@@ -584,6 +607,8 @@ struct WarningCase {
   const char* scenario;
   std::string report;
 };
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
 
 class WarningTest : public testing::TestWithParam<WarningCase> {
 protected:
