@@ -5,7 +5,9 @@
 #include "saverkit/control/scrservices.h"
 #include "saverkit/settings/scrmonitor.h"
 #include "tests/saverkit/settings/settingsfixture.h"
+#include "tests/support/winsupport.h"
 
+#include <cstdlib>
 #include <string>
 
 // The general settings page on a real dialog form: every value lives in a
@@ -256,4 +258,63 @@ TEST_F(SettingsTest, APageFromADescriptionConnectsWhatItFindsAndFallsBackForTheR
   EXPECT_EQ(changes, 1);
 }
 
+// The wait row under a system that is not NT: Wine reports an older system to
+// a program named in its application defaults, so a copy of this test under
+// a name of its own runs the scenario below there.
+TEST(ScrGeneralOldSystem, TheWaitRowFollowsThePolicy) {
+  std::string copy = SelfDirectory() + "\\scrgeneral_oldsystem.exe";
+  ASSERT_TRUE(CopyFileA(SelfPath().c_str(), copy.c_str(), FALSE));
+  TChildResult result;
+  {
+    TOwnedKey defaults("Software\\Wine\\AppDefaults\\scrgeneral_oldsystem.exe");
+    defaults.Set("Version", REG_SZ, std::string("win98", 6));
+    TChildOptions options;
+    options.Environment["ZANTHE_SCENARIO"] = "OldSystemWaitRow";
+    result = RunChild("\"" + copy + "\"", options);
+  }
+  DeleteFileA(copy.c_str());
+  ASSERT_TRUE(result.Started);
+  EXPECT_EQ(result.ExitCode, 0u) << "1: not an old system; 2: rpNever; 3: rpNormal; 4: rpAlways";
+}
+
+// Returns 0 when the row follows the policy, else the number of the first
+// policy that went wrong.
+int OldSystemWaitRow() {
+  if (IsNtPlatform())
+    return 1;
+  TApplication application;
+  application.Initialize();
+  TForm* main = nullptr;
+  application.CreateForm(main);
+  LoadDescription(main, [&] { (new TScrControl(main))->AutoExecute = false; });
+  auto* dialog = new TForm(&application);
+  auto* page = new TScrGeneral(dialog);
+  page->SetParent(dialog);
+  dialog->HandleNeeded();
+  const char* row[] = {"GenTxtWait", "GenEdtWait", "GenUpdWait", "GenCmbWait", "GenTxtWaitTwo"};
+  auto shown = [&](bool visible) {
+    for (const char* name : row)
+      if (static_cast<TWinControl*>(dialog->FindComponent(name))->Visible() != visible)
+        return false;
+    return true;
+  };
+  auto* edit = static_cast<TEdit*>(dialog->FindComponent("GenEdtWait"));
+  auto* unit = static_cast<TComboBox*>(dialog->FindComponent("GenCmbWait"));
+  page->SetPasswordDelay(600);
+  page->SetRequirePassword(rpNever);
+  if (!shown(false))
+    return 2;
+  page->SetRequirePassword(rpNormal);
+  if (!shown(true) || !edit->Enabled() || !unit->Enabled() || edit->Text() != "10")
+    return 3;
+  page->SetRequirePassword(rpAlways);
+  if (!shown(true) || edit->Enabled() || unit->Enabled() || edit->Text() != "0" || unit->ItemIndex() != 0)
+    return 4;
+  return 0;
+}
+
 }  // namespace
+
+int RunScenarioInProcess(const std::string& scenario) {
+  return scenario == "OldSystemWaitRow" ? OldSystemWaitRow() : 99;
+}
