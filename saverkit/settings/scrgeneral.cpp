@@ -27,21 +27,6 @@ DWORD PixelsOf(TMouseThreshold threshold) {
   return 200;
 }
 
-// The sensitivity a combo item or a stored index stands for; anything
-// unknown is normal.
-TMouseThreshold ThresholdOf(long index) {
-  switch (index) {
-  case 0:
-    return mtHigh;
-  case 2:
-    return mtLow;
-  case 3:
-    return mtKeyboard_only;
-  default:
-    return mtNormal;
-  }
-}
-
 // A delay of more than a minute is shown in whole minutes.
 bool ShownInMinutes(DWORD seconds) {
   return static_cast<int>(seconds) > 60;
@@ -298,7 +283,7 @@ void TScrGeneral::SetDisableActiveConfig(bool disable) {
 
 TMouseThreshold TScrGeneral::GetMouseThreshold() {
   auto* combo = Child<TComboBox>("GenCmbSensitivity");
-  return combo ? ThresholdOf(combo->ItemIndex()) : mtNormal;
+  return combo ? SensitivityFromIndex(combo->ItemIndex()) : mtNormal;
 }
 
 void TScrGeneral::SetMouseThreshold(TMouseThreshold threshold) {
@@ -361,8 +346,8 @@ void TScrGeneral::ReadRegistry() {
   }
   DWORD value = 0;
   SetPasswordDelay(key.ReadRaw4("Password Delay", value) ? value : 100);
-  SetMouseThreshold(key.ReadRaw4("Mouse Threshold Index", value) ? ThresholdOf(static_cast<long>(value))
-                                                                  : mtNormal);
+  bool indexed = key.ReadRaw4("Mouse Threshold Index", value);
+  SetMouseThreshold(indexed ? SensitivityFromIndex(static_cast<long>(value)) : mtNormal);
   TCornerModes corners{};
   key.ReadCorners(corners);
   for (int corner = 0; corner < kCornerCount; ++corner)

@@ -16,24 +16,6 @@ TMouseThreshold SensitivityFromPixels(DWORD pixels) {
   return mtHigh;
 }
 
-namespace {
-
-// The sensitivity a stored index stands for; unknown indexes are normal.
-TMouseThreshold SensitivityFromIndex(DWORD index) {
-  switch (index) {
-  case 0:
-    return mtHigh;
-  case 2:
-    return mtLow;
-  case 3:
-    return mtKeyboard_only;
-  default:
-    return mtNormal;
-  }
-}
-
-}  // namespace
-
 TScrSettings::TScrSettings(TComponent* owner) : TComponent(owner) {
   if (Designing())
     return;

@@ -19,6 +19,9 @@ enum TRequirePassword : std::uint8_t { rpNormal, rpNever, rpAlways };
 // when reading) default.
 char CornerModeToChar(TScrCornerMode mode);
 TScrCornerMode CornerModeFromChar(char letter);
+// The sensitivity a stored "Mouse Threshold Index" or a list position stands
+// for: 0 high, 2 low, 3 keyboard only, anything else normal.
+TMouseThreshold SensitivityFromIndex(long index);
 
 // The key under HKEY_CURRENT_USER that holds the general screen-saver values.
 constexpr const char* kScreenSaversKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";

@@ -70,3 +70,16 @@ void TValueKey::WriteCorners(const TCornerModes& corners) const {
   if (FKey)
     RegSetValueExA(FKey, "Mouse Corners", 0, REG_SZ, reinterpret_cast<const BYTE*>(letters), sizeof letters);
 }
+
+TMouseThreshold SensitivityFromIndex(long index) {
+  switch (index) {
+  case 0:
+    return mtHigh;
+  case 2:
+    return mtLow;
+  case 3:
+    return mtKeyboard_only;
+  default:
+    return mtNormal;
+  }
+}
