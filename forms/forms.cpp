@@ -115,7 +115,9 @@ void TForm::CreateParams(TCreateParams& params) {
 
 void TForm::SetVisible(bool visible) {
   TWinControl::SetVisible(visible);
-  if (visible && !Parent() && !ParentWindow()) {
+  // A window of its own (not a child, even under a foreign parent) comes to
+  // the front.
+  if (visible && FHandle && !(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) {
     ShowWindow(FHandle, SW_SHOW);
     SetForegroundWindow(FHandle);
     if (DialogKeys() && !IsChild(FHandle, GetFocus())) {

@@ -86,6 +86,10 @@ void TScrDialog::OnGeneralChangeSet(TObject* Sender) {
 void TScrDialog::CreateParams(TCreateParams& params) {
   TScrBase::CreateParams(params);
   params.Style = WS_OVERLAPPEDWINDOW;
+  // Even under a foreign parent the dialog is a window of its own, which the
+  // parent owns, so the system may place it.
+  if (Position() == poDefaultPosOnly)
+    params.X = params.Y = CW_USEDEFAULT;
 }
 
 void TScrDialog::StartPreview() {

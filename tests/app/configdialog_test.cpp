@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -62,8 +63,8 @@ void Choose(HWND combo, int index) {
 class ConfigDialog : public ::testing::Test {
 protected:
   // Starts Zanthe.scr /c and waits for its dialog.
-  HWND Open() {
-    FSaver = std::make_unique<TChildProcess>("\"" + BesideSelf("Zanthe.scr") + "\" /c");
+  HWND Open(const std::string& switches = "/c") {
+    FSaver = std::make_unique<TChildProcess>("\"" + BesideSelf("Zanthe.scr") + "\" " + switches);
     EXPECT_TRUE(FSaver->Started());
     HWND dialog = nullptr;
     PumpUntil([&] { return (dialog = FindProcessWindow(FSaver->ProcessId(), "TConfigForm")) != nullptr; },
@@ -149,6 +150,20 @@ TEST_F(ConfigDialog, TheEnterKeyPressesOkAndKeepsTheShownSpeed) {
   PostMessageA(focused, WM_KEYUP, VK_RETURN, 0xC0000001);
   EXPECT_TRUE(Ended());
   EXPECT_EQ(FZanthe.Get("SaverSpeed"), (TRawValue{REG_DWORD, DwordBytes(4)}));
+}
+
+TEST_F(ConfigDialog, UnderTheSettingsWindowTheDialogIsItsOwnAndTheWindowWaits) {
+  HWND settings = CreateWindowA("STATIC", "Display settings", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+  HWND dialog = Open("/c:" + std::to_string(reinterpret_cast<std::uintptr_t>(settings)));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), settings);
+  EXPECT_FALSE(GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD);
+  EXPECT_FALSE(IsWindowEnabled(settings));
+  Click(FindControl(dialog, "Button", "Cancel"));
+  EXPECT_TRUE(Ended());
+  EXPECT_TRUE(IsWindowEnabled(settings));
+  DestroyWindow(settings);
 }
 
 TEST_F(ConfigDialog, TheAboutItemOfTheSystemMenuOpensTheAboutBox) {
