@@ -3,6 +3,7 @@
 #include "app/saverform.h"
 
 #include "saverkit/control/scrcontrol.h"
+#include "tests/support/controlledapp.h"
 #include "tests/support/rawregistry.h"
 #include "tests/support/winsupport.h"
 
@@ -21,14 +22,8 @@ namespace {
 class ConfigFormTest : public testing::Test {
 protected:
   void SetUp() override {
-    FApplication = std::make_unique<TApplication>();
-    FApplication->Initialize();
     TForm* main = nullptr;
-    FApplication->CreateForm(main);
-    LoadDescription(main, [&] {
-      auto* control = new TScrControl(main);
-      control->AutoExecute = false;
-    });
+    MakeControlledApplication(FApplication, main);
   }
   void TearDown() override {
     FApplication->ProcessMessages();

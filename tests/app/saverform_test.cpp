@@ -5,6 +5,7 @@
 #include "proof/proof.h"
 #include "proof/vec.h"
 #include "saverkit/control/scrcontrol.h"
+#include "tests/support/controlledapp.h"
 #include "tests/support/rawregistry.h"
 #include "tests/support/winsupport.h"
 
@@ -28,14 +29,8 @@ TStoredSpeed Text(const std::string& text) { return TRawValue{REG_SZ, text + '\0
 class SaverFormTest : public testing::Test {
 protected:
   void SetUp() override {
-    FApplication = std::make_unique<TApplication>();
-    FApplication->Initialize();
     TForm* main = nullptr;
-    FApplication->CreateForm(main);
-    LoadDescription(main, [&] {
-      auto* control = new TScrControl(main);
-      control->AutoExecute = false;
-    });
+    MakeControlledApplication(FApplication, main);
   }
   void TearDown() override {
     // A run that ended left its quit message behind: it must not end the

@@ -3,6 +3,7 @@
 #include "saverkit/control/proxy.h"
 #include "saverkit/control/scrform.h"
 #include "saverkit/settings/scrdialog.h"
+#include "tests/support/controlledapp.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,7 @@ namespace {
 class ScrControlTest : public testing::Test {
 protected:
   void SetUp() override {
-    FApplication = std::make_unique<TApplication>();
-    FApplication->Initialize();
-    FApplication->CreateForm(FMain);
-    LoadDescription(FMain, [&] {
-      FControl = new TScrControl(FMain);
-      FControl->SetName("ScrControl");
-      FControl->AutoExecute = false;
-    });
+    FControl = MakeControlledApplication(FApplication, FMain);
     FHost = CreateWindowA("STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr,
                           nullptr, nullptr);
   }

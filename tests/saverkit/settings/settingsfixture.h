@@ -6,6 +6,7 @@
 #include "forms/forms.h"
 #include "saverkit/control/scrcontrol.h"
 #include "saverkit/settings/scrtypes.h"
+#include "tests/support/controlledapp.h"
 #include "tests/support/rawregistry.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,7 @@ protected:
   void SetUp() override {
     for (const auto& [name, value] : FGeneralKey.All())
       FGeneralKey.Remove(name);
-    FApplication = std::make_unique<TApplication>();
-    FApplication->Initialize();
-    FApplication->CreateForm(FMain);
-    LoadDescription(FMain, [&] {
-      FControl = new TScrControl(FMain);
-      FControl->SetName("ScrControl");
-      FControl->AutoExecute = false;
-    });
+    FControl = MakeControlledApplication(FApplication, FMain);
     FDialog = new TForm(FApplication.get());
     FDialog->SetName("Dialog");
     FDialog->SetBounds(0, 0, 400, 420);
