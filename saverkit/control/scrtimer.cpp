@@ -271,16 +271,16 @@ void TScrTimer::OrvoWndProc(TMessage& message) {
   if (message.Msg != SCR_MESSAGE)
     return;
   switch (message.WParam) {
-  case SCR_HADENOUGH:
+  case SCR_HADENOUGH: {
     ScrDebug(tlMsg, "Timer " + Name() + " SCR_HADENOUGH: closing down thread...");
-    if (TScrTimerThread* data = ThreadData()) {
-      Detach();
-      Release(data);
-    } else {
-      ScrDebug(tlErr, "Timer " + Name() + " SCR_HADENOUGH: strangely, the timer had disappeared!");
-    }
+    TScrTimerThread* data = ThreadData();
     Detach();
+    if (data)
+      Release(data);
+    else
+      ScrDebug(tlErr, "Timer " + Name() + " SCR_HADENOUGH: strangely, the timer had disappeared!");
     break;
+  }
   case SCR_TICK:
     // A tick that a worker asked for just before it was let go runs no more.
     if (ThreadData()) {

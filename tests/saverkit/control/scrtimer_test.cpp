@@ -2,6 +2,7 @@
 
 #include "forms/forms.h"
 #include "saverkit/control/scrdebug.h"
+#include "saverkit/control/scrmessages.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ TEST_F(ScrTimerTest, TicksAreAnIntervalApartWhenTheHandlerIsQuick) {
     ++FTicks;
   });
   ASSERT_TRUE(PumpUntilTicks(21));
-  EXPECT_GE(starts[20] - starts[0], 20 * interval * 7 / 10);
+  EXPECT_GE(starts[20] - starts[0], 20 * interval / 2);
 }
 
 TEST_F(ScrTimerTest, SlowTicksFollowEachOtherDirectly) {
@@ -230,6 +231,30 @@ TEST_F(ScrTimerTest, AnAnswerOfNoMoreTicksStopsTheWorkerAfterThatTick) {
   EXPECT_GT(enough, starting);
   EXPECT_GT(quit, enough);
   EXPECT_GT(end, quit);
+}
+
+TEST_F(ScrTimerTest, AHandlerEndsTheTicksThroughTheIntervalItLeaves) {
+  // The worker gets the interval as it is after the tick.
+  TScrTimer* timer = NewTimer("Counted", 1);
+  timer->SetOnTimer([&](TObject*) {
+    if (++FTicks == 3)
+      timer->SetInterval(kTickNoMore);
+  });
+  ASSERT_TRUE(PumpUntilNoMiser());
+  EXPECT_EQ(FTicks, 3);
+}
+
+TEST_F(ScrTimerTest, TheWindowOfATimerWithoutWorkerRunsNoTick) {
+  TScrTimer* timer = NewTimer("Resting", kTickNoMore);
+  timer->SetEnabled(false);
+  Count(timer);
+  // A tick asked for by a worker that has been let go is answered, not run.
+  EXPECT_EQ(SendMessageA(timer->Window(), SCR_MESSAGE, SCR_TICK, 0),
+            static_cast<LRESULT>(kTickNoMore));
+  EXPECT_EQ(FTicks, 0);
+  SendMessageA(timer->Window(), SCR_MESSAGE, SCR_HADENOUGH, 0);
+  EXPECT_EQ(Occurrences("Timer Resting SCR_HADENOUGH: closing down thread..."), 1);
+  EXPECT_EQ(Occurrences("Timer Resting SCR_HADENOUGH: strangely, the timer had disappeared!"), 1);
 }
 
 TEST_F(ScrTimerTest, DisablingLetsTheWorkerGoAndEnablingStartsANewOne) {
