@@ -29,7 +29,7 @@ struct TScrTimerThread {
   HANDLE FThread = nullptr;  // inheritable duplicate, owned by the miser
   TThreadMiser* FMiser = nullptr;
   // Where the worker posts SCR_THREADENDED. The worker never touches the miser
-  // itself: the application may be destroying it on its own thread.
+  // itself: the user-interface thread may be destroying it meanwhile.
   HWND FMiserWindow = nullptr;
 };
 
