@@ -59,6 +59,9 @@ void TComponent::InsertComponent(TComponent* component) {
   // A component created while its owner reads its description is part of it.
   if (Loading())
     component->SetState(csLoading);
+  // So is one created by a component that sits in a designer.
+  if (Designing())
+    component->SetState(csDesigning);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {

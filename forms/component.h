@@ -13,7 +13,7 @@
 
 enum TComponentStateFlag : unsigned {
   csLoading = 1,    // the stored description is being read
-  csDesigning = 2,  // placed in a form designer (never set at run time here)
+  csDesigning = 2,  // placed in a form designer; passed on to what it comes to own
   csDestroying = 4  // the destructor is running
 };
 

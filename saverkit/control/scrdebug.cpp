@@ -5,6 +5,8 @@
 #include "saverkit/control/scrmode.h"
 
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -13,12 +15,26 @@ namespace {
 constexpr size_t kLineBuffer = 300;
 constexpr size_t kMaxText = kLineBuffer - 3;
 
+// Posted to the log window when another thread has left lines for it.
+constexpr UINT kAppendPending = WM_APP + 1;
+
 struct TLogState {
+  // Guarded by Lock: the settings, the file, and what other threads leave for
+  // the log window.
+  std::mutex Lock;
   std::string Destination;
   TTraceLevel Threshold = tlAll;
   bool SetUp = false;
   bool Started = false;
   bool WindowAllowed = true;
+  bool WindowWanted = false;     // the log has started and may have a window
+  HWND WindowHandle = nullptr;   // where other threads post kAppendPending
+  std::vector<std::string> Pending;
+  bool AppendPosted = false;
+
+  // The user-interface thread's alone. The program's static objects are
+  // made on the thread that goes on to run its message loop.
+  const DWORD UiThread = GetCurrentThreadId();
   TForm* Window = nullptr;
   TMemo* Memo = nullptr;
   bool WindowShown = false;
@@ -27,10 +43,37 @@ struct TLogState {
 
 TLogState Log;
 
+// Appends the lines that other threads have logged since the last time.
+void AppendPending() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard<std::mutex> hold(Log.Lock);
+    lines.swap(Log.Pending);
+    Log.AppendPosted = false;
+  }
+  if (Log.Memo)
+    for (const std::string& line : lines)
+      Log.Memo->Append(line + "\r\n");
+}
+
+// The log window: a form with a memo, which also takes the lines that other
+// threads leave for it.
+class TLogWindow : public TForm {
+public:
+  explicit TLogWindow(TComponent* owner) : TForm(owner) {}
+  void WndProc(TMessage& message) override {
+    if (message.Msg == kAppendPending) {
+      AppendPending();
+      return;
+    }
+    TForm::WndProc(message);
+  }
+};
+
 void CreateLogWindow() {
   if (!Application)
     return;
-  TForm* window = new TForm(Application);
+  TForm* window = new TLogWindow(Application);
   window->SetPosition(poDefault);
   window->SetCaption("Vantix error log");
   TMemo* memo = new TMemo(window);
@@ -41,10 +84,15 @@ void CreateLogWindow() {
   window->OnDestroy = [](TObject*) {
     Log.Window = nullptr;
     Log.Memo = nullptr;
+    std::lock_guard<std::mutex> hold(Log.Lock);
+    Log.WindowHandle = nullptr;
+    Log.Pending.clear();
   };
   Log.Window = window;
   Log.Memo = memo;
   Log.WindowShown = false;
+  std::lock_guard<std::mutex> hold(Log.Lock);
+  Log.WindowHandle = window->Handle();
 }
 
 void WriteToFile(const std::string& line) {
@@ -60,40 +108,71 @@ void WriteToFile(const std::string& line) {
 
 void ScrSetupDebug(const std::string& destination, TTraceLevel threshold, bool freshStart,
                    bool windowAllowed) {
-  Log.SetUp = true;
-  Log.Destination = destination;
-  Log.Threshold = threshold;
-  Log.WindowAllowed = windowAllowed;
-  Log.Started = !freshStart;
+  {
+    std::lock_guard<std::mutex> hold(Log.Lock);
+    Log.SetUp = true;
+    Log.Destination = destination;
+    Log.Threshold = threshold;
+    Log.WindowAllowed = windowAllowed;
+    Log.Started = !freshStart;
+  }
   if (freshStart)
     ScrDebug(tlMsg, "(starting log)");
 }
 
 void ScrDebug(TTraceLevel level, const std::string& text) {
-  if (!Log.SetUp && CurrentScrControl)
-    CurrentScrControl->SetupDebugging();
-  if (Log.Threshold == tlNone || level < Log.Threshold)
-    return;
-  if (!Log.SetUp)
-    Log.Destination = kDebuggerOutput;
-  bool toDebugger = Log.Destination == kDebuggerOutput;
-
-  if (!Log.Started) {
-    if (!toDebugger) {
-      if (std::FILE* file = std::fopen(Log.Destination.c_str(), "wb"))
-        std::fclose(file);
+  bool onUiThread = GetCurrentThreadId() == Log.UiThread;
+  if (onUiThread) {
+    bool setUp;
+    {
+      std::lock_guard<std::mutex> hold(Log.Lock);
+      setUp = Log.SetUp;
     }
-    Log.Started = true;
-    if (!Log.Window && Log.WindowAllowed)
-      CreateLogWindow();
+    if (!setUp && CurrentScrControl)
+      CurrentScrControl->SetupDebugging();
   }
 
   std::string line = text.substr(0, kMaxText);
-  if (toDebugger)
-    OutputDebugStringA(line.c_str());
-  else
-    WriteToFile(line);
+  bool createWindow = false;
+  {
+    std::lock_guard<std::mutex> hold(Log.Lock);
+    if (Log.Threshold == tlNone || level < Log.Threshold)
+      return;
+    if (!Log.SetUp)
+      Log.Destination = kDebuggerOutput;
+    bool toDebugger = Log.Destination == kDebuggerOutput;
 
+    if (!Log.Started) {
+      if (!toDebugger) {
+        if (std::FILE* file = std::fopen(Log.Destination.c_str(), "wb"))
+          std::fclose(file);
+      }
+      Log.Started = true;
+      Log.WindowWanted = Log.WindowAllowed;
+    }
+
+    if (toDebugger)
+      OutputDebugStringA(line.c_str());
+    else
+      WriteToFile(line);
+
+    if (!onUiThread) {
+      // Windows belong to the user-interface thread: the line waits for it.
+      if (Log.WindowHandle) {
+        Log.Pending.push_back(line);
+        if (!Log.AppendPosted)
+          Log.AppendPosted = PostMessageA(Log.WindowHandle, kAppendPending, 0, 0) != 0;
+      }
+      return;
+    }
+    createWindow = Log.WindowWanted;
+    Log.WindowWanted = false;
+  }
+
+  if (createWindow && !Log.Window)
+    CreateLogWindow();
+  // Lines from other threads that came first keep their place.
+  AppendPending();
   if (Log.Memo)
     Log.Memo->Append(line + "\r\n");
   if (Log.Window && (level == tlErr || level == tlUsr) && !Log.WindowShown) {

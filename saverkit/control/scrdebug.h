@@ -1,6 +1,7 @@
 // The framework's diagnostic log and its one way of ending a run. The log
 // state is process-wide; the controller hands over its settings once through
-// ScrSetupDebug. User-interface thread only.
+// ScrSetupDebug. ScrDebug may be called from any thread (timer workers log);
+// everything else runs on the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,9 @@ enum TTraceLevel : std::uint8_t {
 };
 
 // Logs one message: to the file or debugger output named by the settings, and
-// to the log window when there is one. May be called at any time.
+// to the log window when there is one. May be called at any time and from any
+// thread; a line from another thread reaches the log window through its own
+// message loop, a little later.
 void ScrDebug(TTraceLevel level, const std::string& text);
 
 // Takes over the controller's log settings. destination is a file name or the

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "forms/forms.h"
+#include "saverkit/control/scrmessages.h"
 #include "saverkit/control/scrmode.h"
 
 #include <cstdint>
@@ -93,11 +94,3 @@ private:
   bool FActiveConfigEnabled = false;
   TScrFormAction FPendingAction = saNone;
 };
-
-// The framework's messages: WM_APP with these wParam codes.
-constexpr UINT SCR_MESSAGE = WM_APP;
-constexpr WPARAM SCR_GETOBJECT = 1;
-constexpr WPARAM SCR_EXECUTE = 3;
-constexpr WPARAM SCR_HADENOUGH = 4;
-constexpr WPARAM SCR_TICK = 5;
-constexpr WPARAM SCR_ALERT = 6;

@@ -31,6 +31,12 @@ public:
   using TJournalled::TJournalled;
 };
 
+// A component that a form designer has placed.
+class TPlaced : public TComponent {
+public:
+  explicit TPlaced(TComponent* owner) : TComponent(owner) { SetState(csDesigning); }
+};
+
 }  // namespace
 
 TEST(Component, OwnerDestroysWhatItOwnsLastFirst) {
@@ -82,6 +88,20 @@ TEST(Component, ComponentCreatedOutsideADescriptionIsNotLoading) {
   auto* plain = new TJournalled(&root, "plain", journal);
   EXPECT_FALSE(plain->Loading());
   EXPECT_EQ(journal.back(), "create plain");
+}
+
+TEST(Component, WhatADesigningComponentCreatesIsDesigningFromItsConstructorOn) {
+  TComponent root(nullptr);
+  auto* placed = new TPlaced(&root);
+  bool designingInConstructor = false;
+  struct TProbe : TComponent {
+    TProbe(TComponent* owner, bool& designing) : TComponent(owner) { designing = Designing(); }
+  };
+  auto* inner = new TProbe(placed, designingInConstructor);
+  EXPECT_TRUE(designingInConstructor);
+  EXPECT_TRUE(inner->Designing());
+  EXPECT_FALSE(root.Designing());
+  EXPECT_FALSE((new TComponent(&root))->Designing());
 }
 
 TEST(Component, ClassNameIsTheMostDerivedClass) {

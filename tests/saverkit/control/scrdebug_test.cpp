@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 // Every log test runs in a child process, because the log is process-wide and
 // because how a run logs depends on the command line it was started with. The
@@ -155,6 +156,15 @@ TEST(Log, UserLevelPopsUpTheWindowLikeAnError) {
   EXPECT_EQ(run.Report(), "user: exists=1 visible=1\n");
 }
 
+TEST(Log, LinesFromOtherThreadsKeepTheirPlaceInTheFileAndTheWindow) {
+  LogRun run;
+  TChildResult result = run.Run("threads", "/s", run.LogPath(), tlAll, true);
+  ASSERT_EQ(result.ExitCode, 0u);
+  EXPECT_EQ(ReadWholeFile(run.LogPath()),
+            "(starting log)\r\n" + StartLine("/s") + "\r\nm1\r\nt1\r\nm2\r\nt2\r\n");
+  EXPECT_EQ(run.Report(), "text=(starting log)|START|m1|t1|m2|t2|");
+}
+
 TEST(Terminate, PresentsTheShownLogWindowModallyBeforeTheRunEnds) {
   LogRun run;
   TChildResult result = run.Run("terminate", "/s", run.LogPath(), tlErr, true);
@@ -196,6 +206,24 @@ std::string WindowState(const char* moment) {
          " visible=" + (window && IsWindowVisible(window) ? "1" : "0") + "\n";
 }
 
+// The log window's text, its lines ended by "|" and the start-of-run line
+// written as START.
+std::string LogWindowText() {
+  HWND window = FindLogWindow();
+  if (!window)
+    return "";
+  char text[2048] = {};
+  GetWindowTextA(GetWindow(window, GW_CHILD), text, sizeof text);
+  std::string lines = text;
+  std::string start = "****** NEW RUN STARTED ****";
+  size_t at = lines.find(start);
+  if (at != std::string::npos)
+    lines.replace(at, lines.find("\r\n", at) - at, "START");
+  for (size_t crlf; (crlf = lines.find("\r\n")) != std::string::npos;)
+    lines.replace(crlf, 2, "|");
+  return "text=" + lines;
+}
+
 }  // namespace
 
 int RunScenarioInProcess(const std::string& scenario) {
@@ -232,18 +260,16 @@ int RunScenarioInProcess(const std::string& scenario) {
     report += WindowState("closed, error");
     ScrDebug(tlUsr, "u1");
     report += WindowState("user");
-    if (HWND window = FindLogWindow()) {
-      char text[2048] = {};
-      GetWindowTextA(GetWindow(window, GW_CHILD), text, sizeof text);
-      std::string lines = text;
-      std::string start = "****** NEW RUN STARTED ****";
-      size_t at = lines.find(start);
-      if (at != std::string::npos)
-        lines.replace(at, lines.find("\r\n", at) - at, "START");
-      for (size_t crlf; (crlf = lines.find("\r\n")) != std::string::npos;)
-        lines.replace(crlf, 2, "|");
-      report += "text=" + lines;
-    }
+    report += LogWindowText();
+  } else if (scenario == "threads") {
+    // A line from another thread waits for the window's message loop, or for
+    // the next line of this thread, whichever comes first.
+    ScrDebug(tlMsg, "m1");
+    std::thread([] { ScrDebug(tlMsg, "t1"); }).join();
+    ScrDebug(tlMsg, "m2");
+    std::thread([] { ScrDebug(tlMsg, "t2"); }).join();
+    PumpMessages();
+    report += LogWindowText();
   } else if (scenario == "user") {
     ScrDebug(tlUsr, "u1");
     report += WindowState("user");
