@@ -17,11 +17,12 @@ bool Notified(const TMessage& message, UINT code) {
 
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TWinControl(owner) {}
+TLabel::TLabel(TComponent* owner) : TCustomControl(owner) {}
 
 void TLabel::SetCaption(const std::string& caption) {
   SetText(caption);
   AdjustSize();
+  Invalidate();
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
@@ -30,67 +31,63 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::SetWordWrap(bool wordWrap) {
-  if (wordWrap == FWordWrap)
-    return;
   FWordWrap = wordWrap;
-  RecreateWnd();
   AdjustSize();
+  Invalidate();
 }
 
 void TLabel::Loaded() {
-  TWinControl::Loaded();
+  TCustomControl::Loaded();
   AdjustSize();
 }
 
 void TLabel::FontChanged() {
-  TWinControl::FontChanged();
+  TCustomControl::FontChanged();
   AdjustSize();
+  Invalidate();
+}
+
+UINT TLabel::DrawFlags() const {
+  return DT_LEFT | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE);
 }
 
 void TLabel::AdjustSize() {
   if (!FAutoSize || Loading())
     return;
-  // Measured as the static control draws it: the font, the prefix character,
-  // and the width kept when the text wraps.
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FontHandle());
   std::string text = Text();
   RECT rect{0, 0, FWordWrap ? Width() : 0, 0};
-  DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &rect,
-            DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE));
-  // A last letter that reaches past its advance (a negative right bearing)
-  // would otherwise be clipped.
-  ABC last{};
-  if (!FWordWrap && !text.empty() && GetCharABCWidthsA(dc, static_cast<unsigned char>(text.back()),
-                                                      static_cast<unsigned char>(text.back()), &last) &&
-      last.abcC < 0)
-    rect.right -= last.abcC;
+  DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &rect, DrawFlags() | DT_CALCRECT);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   SetBounds(Left(), Top(), FWordWrap ? Width() : rect.right - rect.left, rect.bottom - rect.top);
 }
 
-void TLabel::CreateParams(TCreateParams& params) {
-  TWinControl::CreateParams(params);
-  UseSystemClass(params, "STATIC");
-  params.Style |= SS_NOTIFY | (FWordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
+void TLabel::Paint() {
+  HDC dc = DC();
+  RECT rect = ClientRect();
+  FillRect(dc, &rect, Parent() ? Parent()->ColorBrush() : ColorBrush());
+  HGDIOBJ old = SelectObject(dc, FontHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(Enabled() ? Font().Color : COLOR_GRAYTEXT | 0xFF000000));
+  std::string text = Text();
+  DrawTextA(dc, text.c_str(), -1, &rect, DrawFlags());
+  SelectObject(dc, old);
 }
 
 void TLabel::WndProc(TMessage& message) {
-  if (message.Msg == CN_CTLCOLORSTATIC) {
-    // The label has no background of its own: the parent's shows.
-    HDC dc = reinterpret_cast<HDC>(message.WParam);
-    SetTextColor(dc, ColorToRGB(Font().Color));
-    SetBkMode(dc, TRANSPARENT);
-    message.Result = reinterpret_cast<LRESULT>(Parent() ? Parent()->ColorBrush() : ColorBrush());
+  switch (message.Msg) {
+  case WM_ERASEBKGND:
+    // Paint fills the background with the parent's colour.
+    message.Result = 1;
     return;
-  }
-  if (Notified(message, STN_CLICKED)) {
+  case WM_LBUTTONUP:
     if (OnClick)
       OnClick(this);
-    return;
+    break;
   }
-  TWinControl::WndProc(message);
+  TCustomControl::WndProc(message);
 }
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {}

@@ -1,20 +1,22 @@
-// The system's standard controls as components: labels, buttons, check boxes,
-// radio buttons, edits, drop-down lists and group boxes. Each wraps one window
-// of a system class; the notifications the system sends to the parent come
+// The standard controls as components: labels, buttons, check boxes, radio
+// buttons, edits, drop-down lists and group boxes. Each but the label wraps
+// one window of a system class; the notifications the system sends to the parent come
 // back to the control (reflected) and become its events. Events report what
 // the user does; setting a property from code raises none, except an edit's
 // OnChange, which follows every change of its text. User-interface thread only.
 #pragma once
 
 #include "forms/controls.h"
+#include "forms/extctrls.h"
 #include "forms/forms.h"
 
 #include <string>
 #include <vector>
 
-// A line of text: sized to its text unless AutoSize is off, and optionally
-// word-wrapped. The background shows the parent's colour.
-class TLabel : public TWinControl {
+// A line of text, drawn by the label itself so that it is measured exactly
+// as it is drawn: sized to its text unless AutoSize is off, optionally
+// word-wrapped, on the parent's background. "&" underlines the next letter.
+class TLabel : public TCustomControl {
 public:
   explicit TLabel(TComponent* owner);
 
@@ -32,11 +34,12 @@ public:
   void WndProc(TMessage& message) override;
 
 protected:
-  void CreateParams(TCreateParams& params) override;
   void FontChanged() override;
+  void Paint() override;
 
 private:
   void AdjustSize();
+  UINT DrawFlags() const;
 
   bool FAutoSize = true;
   bool FWordWrap = false;

@@ -79,8 +79,7 @@ TEST_F(ConfigFormTest, EveryLabelHasRoomForItsText) {
   for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4, form->Label5, form->Label6,
                         form->Label7, form->Label8, form->Label9}) {
     HDC dc = GetDC(label->Handle());
-    HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
+    HGDIOBJ old = SelectObject(dc, label->FontHandle());
     std::string text = label->Caption();
     SIZE extent;
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);

@@ -174,13 +174,19 @@ TEST_F(ControlsTest, AnAutoSizedLabelIsAsWideAsItsTextInItsFont) {
   label->SetCaption(text);
   FForm->Show();
   HDC dc = GetDC(label->Handle());
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
+  HGDIOBJ old = SelectObject(dc, label->FontHandle());
   SIZE extent;
   GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, old);
   ReleaseDC(label->Handle(), dc);
   EXPECT_EQ(label->Width(), extent.cx);
   EXPECT_EQ(label->Height(), extent.cy);
+
+  int clicks = 0;
+  label->OnClick = [&](TObject*) { ++clicks; };
+  SendMessageA(label->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  SendMessageA(label->Handle(), WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(clicks, 1);
 
   // Wrapped, it keeps its width and grows downwards.
   auto* wrapped = Add<TLabel>(8, 40, 120, 10);
