@@ -5,6 +5,8 @@ namespace {
 // How much taller than its edit part a combo box's window is: room for the
 // dropped-down list.
 constexpr int kDroppedListHeight = 200;
+// How far a label's text may be drawn past its measured width.
+constexpr int kInkMargin = 3;
 
 void UseSystemClass(TCreateParams& params, const char* className) {
   params.WinClassName = className;
@@ -36,6 +38,11 @@ void TLabel::SetWordWrap(bool wordWrap) {
   Invalidate();
 }
 
+void TLabel::CreateWindowHandle(const TCreateParams& params) {
+  TCustomControl::CreateWindowHandle(params);
+  AdjustSize();
+}
+
 void TLabel::Loaded() {
   TCustomControl::Loaded();
   AdjustSize();
@@ -54,14 +61,19 @@ UINT TLabel::DrawFlags() const {
 void TLabel::AdjustSize() {
   if (!FAutoSize || Loading())
     return;
-  HDC dc = GetDC(nullptr);
+  // Measured in the label's own device context once there is one: text may
+  // be laid out differently there than on the screen's.
+  HDC dc = HandleAllocated() ? DC() : GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FontHandle());
   std::string text = Text();
   RECT rect{0, 0, FWordWrap ? Width() : 0, 0};
   DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &rect, DrawFlags() | DT_CALCRECT);
   SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  SetBounds(Left(), Top(), FWordWrap ? Width() : rect.right - rect.left, rect.bottom - rect.top);
+  if (!HandleAllocated())
+    ReleaseDC(nullptr, dc);
+  // Room beyond the advance: the smoothed edge of a last letter that fills
+  // its cell ("d", "e") reaches past it.
+  SetBounds(Left(), Top(), FWordWrap ? Width() : rect.right - rect.left + kInkMargin, rect.bottom - rect.top);
 }
 
 void TLabel::Paint() {

@@ -34,6 +34,7 @@ public:
   void WndProc(TMessage& message) override;
 
 protected:
+  void CreateWindowHandle(const TCreateParams& params) override;
   void FontChanged() override;
   void Paint() override;
 

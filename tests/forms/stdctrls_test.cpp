@@ -168,7 +168,7 @@ TEST_F(ControlsTest, APageControlShowsTheSheetOfTheSelectedTab) {
   EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 1);
 }
 
-TEST_F(ControlsTest, AnAutoSizedLabelIsAsWideAsItsTextInItsFont) {
+TEST_F(ControlsTest, AnAutoSizedLabelHasRoomForItsTextInItsFont) {
   auto* label = Add<TLabel>(8, 8, 10, 10);
   const std::string text = "string diagrams, where every step rewrites the";
   label->SetCaption(text);
@@ -179,7 +179,9 @@ TEST_F(ControlsTest, AnAutoSizedLabelIsAsWideAsItsTextInItsFont) {
   GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, old);
   ReleaseDC(label->Handle(), dc);
-  EXPECT_EQ(label->Width(), extent.cx);
+  // A few pixels more, for the smoothed edge of the last letter.
+  EXPECT_GT(label->Width(), extent.cx);
+  EXPECT_LE(label->Width(), extent.cx + 4);
   EXPECT_EQ(label->Height(), extent.cy);
 
   int clicks = 0;
