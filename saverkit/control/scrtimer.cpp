@@ -26,11 +26,12 @@ std::string Decimal(const void* value) {
   return std::to_string(reinterpret_cast<std::uintptr_t>(value));
 }
 
-bool Running(TScrTimerThread* data) {
+// Reads a field of the record under its lock.
+bool Locked(TScrTimerThread* data, bool TScrTimerThread::*field) {
   EnterCriticalSection(&data->FLock);
-  bool running = data->FRunning;
+  bool value = data->*field;
   LeaveCriticalSection(&data->FLock);
-  return running;
+  return value;
 }
 
 // The thread priority one step below the given one.
@@ -92,13 +93,16 @@ unsigned __stdcall ThreadFunc(void* parameter) {
       continue;
     // A quit message posted before this thread had a message queue is lost;
     // FRunning, cleared before every quit message, is not.
-    if (!Running(data))
+    if (!Locked(data, &TScrTimerThread::FRunning))
       break;
     DWORD t0 = GetTickCount();
     auto interval = static_cast<DWORD>(SendMessageA(data->FTimerWindow, SCR_MESSAGE, SCR_TICK, 0));
     DWORD t1 = GetTickCount();
     if (interval == kTickNoMore) {
       hadEnough = true;
+      EnterCriticalSection(&data->FLock);
+      data->FHadEnough = true;
+      LeaveCriticalSection(&data->FLock);
       PostMessageA(data->FTimerWindow, SCR_MESSAGE, SCR_HADENOUGH, 0);
     } else if (interval != kTickAtOnce) {
       DWORD wait = TickWait(t0, interval, t1);
@@ -274,6 +278,10 @@ void TScrTimer::OrvoWndProc(TMessage& message) {
   case SCR_HADENOUGH: {
     ScrDebug(tlMsg, "Timer " + Name() + " SCR_HADENOUGH: closing down thread...");
     TScrTimerThread* data = ThreadData();
+    // A notice that an earlier worker posted before it was let go must not
+    // stop the worker that runs now.
+    if (data && !Locked(data, &TScrTimerThread::FHadEnough))
+      break;
     Detach();
     if (data)
       Release(data);

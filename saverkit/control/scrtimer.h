@@ -22,8 +22,11 @@ class TThreadMiser;
 // worker's, which frees it when it ends.
 struct TScrTimerThread {
   HWND FTimerWindow = nullptr;
-  CRITICAL_SECTION FLock;  // guards FRunning
+  CRITICAL_SECTION FLock;  // guards FRunning and FHadEnough
   bool FRunning = false;
+  // The worker has stopped ticking by itself and said so: a notice that finds
+  // a worker without this set comes from an earlier worker.
+  bool FHadEnough = false;
   HANDLE FAlert = nullptr;  // manual reset: set when the worker should wake early
   DWORD FThreadId = 0;
   HANDLE FThread = nullptr;  // inheritable duplicate, owned by the miser

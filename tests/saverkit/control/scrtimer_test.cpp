@@ -257,6 +257,18 @@ TEST_F(ScrTimerTest, TheWindowOfATimerWithoutWorkerRunsNoTick) {
   EXPECT_EQ(Occurrences("Timer Resting SCR_HADENOUGH: strangely, the timer had disappeared!"), 1);
 }
 
+TEST_F(ScrTimerTest, ALateNoticeOfAnEarlierWorkerLeavesTheRunningOneTicking) {
+  TScrTimer* timer = NewTimer("Renewed", 1);
+  Count(timer);
+  ASSERT_TRUE(PumpUntilTicks(1));
+  TScrTimerThread* running = timer->ThreadData();
+  // As an earlier worker that had enough would have posted it.
+  SendMessageA(timer->Window(), SCR_MESSAGE, SCR_HADENOUGH, 0);
+  EXPECT_EQ(timer->ThreadData(), running);
+  int ticks = FTicks;
+  EXPECT_TRUE(PumpUntilTicks(ticks + 5));
+}
+
 TEST_F(ScrTimerTest, DisablingLetsTheWorkerGoAndEnablingStartsANewOne) {
   TScrTimer* timer = NewTimer("Toggled", 1);
   Count(timer);
