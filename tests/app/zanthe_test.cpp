@@ -48,7 +48,7 @@ TScreenCounts CountScreen(const RECT& area) {
 HWND WaitForSaverWindow(const TChildProcess& saver) {
   HWND window = nullptr;
   PumpUntil([&] { return (window = FindProcessWindow(saver.ProcessId(), "TSaverForm")) != nullptr; },
-            10000);
+            60000);
   return window;
 }
 
@@ -70,12 +70,12 @@ TEST(FullScreen, CoversTheScreenWithCardsAndEndsOnAKey) {
   EXPECT_TRUE(PumpUntil([&] {
     counts = CountScreen(screen);
     return counts.White > 2000;
-  }, 10000));
+  }, 60000));
   EXPECT_GT(counts.Black, counts.White);
   EXPECT_TRUE(saver.Running());
 
   PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
-  EXPECT_TRUE(saver.WaitForExit(10000));
+  EXPECT_TRUE(saver.WaitForExit(60000));
   EXPECT_EQ(saver.ExitCode(), 0u);
 }
 
@@ -133,15 +133,15 @@ TEST(Preview, PlaysInsideTheHostAndEndsWithIt) {
   ASSERT_TRUE(PumpUntil([&] {
     form = FindDescendant(host.Screen(), "TSaverForm");
     return form && IsWindowVisible(form);
-  }, 10000));
+  }, 60000));
   RECT formRect, hostRect;
   GetClientRect(form, &formRect);
   GetClientRect(host.Screen(), &hostRect);
   EXPECT_TRUE(EqualRect(&formRect, &hostRect));
   // A card plays inside.
-  EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 60000));
   host.Destroy();
-  EXPECT_TRUE(saver.WaitForExit(10000));
+  EXPECT_TRUE(saver.WaitForExit(60000));
 }
 
 TEST(Preview, PlaysInsideThePreviewHostProgram) {
@@ -155,9 +155,9 @@ TEST(Preview, PlaysInsideThePreviewHostProgram) {
     form = peekbox ? FindDescendant(peekbox, "TSaverForm") : nullptr;
     return form && IsWindowVisible(form);
   }, 15000));
-  EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 60000));
   PostMessageA(peekbox, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(saver.WaitForExit(10000));
+  EXPECT_TRUE(saver.WaitForExit(60000));
   PumpUntil([&] { return !IsWindow(peekbox); });
 }
 

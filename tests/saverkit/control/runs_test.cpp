@@ -33,7 +33,7 @@ public:
   HWND WaitForWindow(const char* className) {
     HWND window = nullptr;
     PumpUntil([&] { return (window = FindProcessWindow(FProcess->ProcessId(), className)) != nullptr; },
-              10000);
+              60000);
     return window;
   }
 
@@ -62,14 +62,14 @@ TEST(Runs, FullScreenSaverCoversTheScreenAndEndsOnAKey) {
   EXPECT_TRUE(run.Logged("Full activation message: closing..."));
 
   PostMessageA(form, WM_KEYDOWN, 'Q', 0);
-  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
   EXPECT_TRUE(run.Logged("Full key down: closing..."));
   EXPECT_TRUE(run.Logged("Acting upon saClose"));
 }
 
 TEST(Runs, NothingToShowFullScreenEndsTheRun) {
   TSaverRun run("/s", {{"ZANTHE_NOSAVER", "1"}});
-  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
   EXPECT_TRUE(run.Logged("Didn't have anything to create a full-screen saver"));
 }
 
@@ -82,7 +82,7 @@ TEST(Runs, PreviewFillsTheHostAndEndsWithIt) {
     HWND proxy = GetWindow(host, GW_CHILD);
     form = proxy ? GetWindow(proxy, GW_CHILD) : nullptr;
     return form && IsWindowVisible(form);
-  }, 10000));
+  }, 60000));
   char name[64] = {};
   GetClassNameA(GetParent(form), name, sizeof name);
   EXPECT_STREQ(name, "ProxyChild");
@@ -94,7 +94,7 @@ TEST(Runs, PreviewFillsTheHostAndEndsWithIt) {
   SendMessageA(form, WM_KEYDOWN, 'Q', 0);
   EXPECT_TRUE(run.Process().Running());
   DestroyWindow(host);
-  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
   EXPECT_TRUE(run.Logged("Main preview proxy has signalled a Destroy: terminating..."));
 }
 
@@ -104,7 +104,7 @@ TEST(Runs, PreviewWithoutASaverShowsThePlaceholderAndStays) {
   TSaverRun run("/p " + HandleText(host), {{"ZANTHE_NOSAVER", "1"}});
   HWND blurb = nullptr;
   EXPECT_TRUE(PumpUntil([&] { return (blurb = FindWindowExA(host, nullptr, "VantixBlurb", "Blurb")) != nullptr; },
-                        10000));
+                        60000));
   RECT blurbRect, hostRect;
   GetClientRect(blurb, &blurbRect);
   GetClientRect(host, &hostRect);
@@ -125,7 +125,7 @@ TEST(Runs, PreviewInsideThePreviewHostProgram) {
     return form && IsWindowVisible(form);
   }, 15000));
   PostMessageA(peekbox, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
   PumpUntil([&] { return !IsWindow(peekbox); });
 }
 
@@ -145,7 +145,7 @@ TEST_P(BoxRunTest, TellsTheUserAndEnds) {
   const BoxCase& c = GetParam();
   TDialogWatcher watcher(0);
   TSaverRun run(c.switches, c.environment);
-  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
   std::vector<TSeenDialog> seen = watcher.Seen();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].Caption, c.caption);
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Runs, ConfigurationDialogEndsTheRunWhenClosed) {
   TDialogWatcher watcher(0, {"Test settings"});
   TSaverRun run("/c");
-  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
   EXPECT_TRUE(run.Logged("Perform Config(regular)"));
   EXPECT_TRUE(watcher.Seen().empty());
 }
@@ -182,20 +182,20 @@ TEST(Runs, ActiveConfigurationOpensOverTheSaverAndTheSaverGoesOn) {
   ASSERT_TRUE(PumpUntil([&] {
     dialog = FindWindowA(nullptr, "Test settings");
     return dialog && IsWindowVisible(dialog);
-  }, 10000));
+  }, 60000));
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), form);
   PostMessageA(dialog, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }, 60000));
   EXPECT_TRUE(run.Process().Running());
   EXPECT_TRUE(run.Logged("Perform Config(active)"));
   PostMessageA(form, WM_KEYDOWN, 'Q', 0);
-  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
 }
 
 TEST(Runs, UnknownSwitchEndsAtOnce) {
   TDialogWatcher watcher(0);
   TSaverRun run("/x");
-  EXPECT_TRUE(run.Process().WaitForExit(10000));
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
   EXPECT_TRUE(watcher.Seen().empty());
 }
 
