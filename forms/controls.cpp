@@ -361,11 +361,6 @@ bool TWinControl::CanFocus() {
   return FVisible && FEnabled;
 }
 
-void TWinControl::SetFocus() {
-  if (CanFocus())
-    ::SetFocus(Handle());
-}
-
 const TFont& TWinControl::Font() const {
   return FParentFont && FParent ? FParent->Font() : FFont;
 }

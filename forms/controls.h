@@ -115,9 +115,9 @@ public:
   void Hide() { SetVisible(false); }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool enabled);
-  // Whether the control may take the keyboard focus.
+  // Whether the control may take the keyboard focus (a form gives the first
+  // one that may the focus when it shows).
   virtual bool CanFocus();
-  void SetFocus();
 
   std::string Text();
   void SetText(const std::string& text);

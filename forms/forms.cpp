@@ -120,11 +120,8 @@ void TForm::SetVisible(bool visible) {
   if (visible && FHandle && !(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) {
     ShowWindow(FHandle, SW_SHOW);
     SetForegroundWindow(FHandle);
-    if (DialogKeys() && !IsChild(FHandle, GetFocus())) {
-      HWND first = GetNextDlgTabItem(FHandle, nullptr, FALSE);
-      if (first)
-        ::SetFocus(first);
-    }
+    if (DialogKeys() && !IsChild(FHandle, GetFocus()))
+      FocusFirstControl();
   }
 }
 
@@ -142,6 +139,21 @@ bool OfferDialogKey(TWinControl* control, WPARAM key) {
 }
 
 }  // namespace
+
+void TForm::FocusFirstControl() {
+  // The tab order, from its start, until a control that may take the focus.
+  HWND first = GetNextDlgTabItem(FHandle, nullptr, FALSE);
+  for (HWND item = first; item;) {
+    TWinControl* control = FromHandle(item);
+    if (!control || control->CanFocus()) {
+      ::SetFocus(item);
+      return;
+    }
+    item = GetNextDlgTabItem(FHandle, item, FALSE);
+    if (item == first)
+      return;
+  }
+}
 
 TForm* GetParentForm(TWinControl* control) {
   while (control && !dynamic_cast<TForm*>(control))

@@ -68,6 +68,7 @@ protected:
 
 private:
   void CloseModal();
+  void FocusFirstControl();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;

@@ -266,3 +266,21 @@ TEST_F(ControlsTest, AClientSizeGivenBeforeTheWindowIsTheClientAreaAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, AShownDialogFocusesItsFirstControlThatMayTakeTheFocus) {
+  struct TRefusing : TButton {
+    using TButton::TButton;
+    bool CanFocus() override { return false; }
+  };
+  auto* refusing = new TRefusing(FForm);
+  refusing->SetParent(FForm);
+  refusing->SetBounds(8, 8, 75, 23);
+  auto* edit = Add<TEdit>(8, 40, 60, 21);
+  FForm->Show();
+  EXPECT_EQ(GetFocus(), edit->Handle());
+  EXPECT_NE(GetFocus(), refusing->Handle());
+}
+
+}  // namespace
