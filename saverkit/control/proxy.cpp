@@ -1,6 +1,7 @@
 #include "saverkit/control/proxy.h"
 
 #include "forms/forms.h"
+#include "forms/graphics.h"
 
 #include <exception>
 
@@ -19,44 +20,6 @@ private:
   HWND FWindow;
   PAINTSTRUCT FPaint{};
   HDC FDC = nullptr;
-};
-
-// A memory device context with one bitmap selected into it; the bitmap is
-// borrowed and selected out again before the context is deleted.
-class TBitmapDC {
-public:
-  TBitmapDC(HDC compatible, HBITMAP bitmap) : FDC(CreateCompatibleDC(compatible)) {
-    if (FDC)
-      FOld = SelectObject(FDC, bitmap);
-  }
-  ~TBitmapDC() {
-    if (FDC) {
-      SelectObject(FDC, FOld);
-      DeleteDC(FDC);
-    }
-  }
-  TBitmapDC(const TBitmapDC&) = delete;
-  TBitmapDC& operator=(const TBitmapDC&) = delete;
-  HDC DC() const { return FDC; }
-
-private:
-  HDC FDC;
-  HGDIOBJ FOld = nullptr;
-};
-
-// Owns a bitmap taken back from a window and deletes it.
-class TOwnedBitmap {
-public:
-  explicit TOwnedBitmap(HBITMAP bitmap) : FBitmap(bitmap) {}
-  ~TOwnedBitmap() {
-    if (FBitmap)
-      DeleteObject(FBitmap);
-  }
-  TOwnedBitmap(const TOwnedBitmap&) = delete;
-  TOwnedBitmap& operator=(const TOwnedBitmap&) = delete;
-
-private:
-  HBITMAP FBitmap;
 };
 
 HINSTANCE ProgramModule() {
@@ -150,7 +113,8 @@ LRESULT CALLBACK BlurbWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lpara
     auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, GWLP_USERDATA));
     BITMAP info{};
     if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
-      TBitmapDC source(paint.DC(), bitmap);
+      TMemoryDC source(paint.DC());
+      SelectObject(source.DC(), bitmap);
       BitBlt(paint.DC(), 0, 0, info.bmWidth, info.bmHeight, source.DC(), 0, 0, SRCCOPY);
     }
     break;

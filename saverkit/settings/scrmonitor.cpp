@@ -1,5 +1,6 @@
 #include "saverkit/settings/scrmonitor.h"
 
+#include "forms/graphics.h"
 #include "saverkit/control/scrform.h"
 #include "saverkit/control/scrservices.h"
 #include "saverkit/settings/valuekey.h"
@@ -46,47 +47,6 @@ SIZE BitmapSize(HBITMAP bitmap) {
   GetObjectA(bitmap, sizeof info, &info);
   return SIZE{info.bmWidth, info.bmHeight};
 }
-
-// A memory device context; whatever was selected into it is put back before
-// it is deleted, so the bitmaps it borrowed can be deleted after it.
-class TMemoryDC {
-public:
-  explicit TMemoryDC(HDC compatible) : FDC(CreateCompatibleDC(compatible)) {
-    if (FDC)
-      FSaved = SaveDC(FDC);
-  }
-  ~TMemoryDC() {
-    if (FDC) {
-      RestoreDC(FDC, FSaved);
-      DeleteDC(FDC);
-    }
-  }
-  TMemoryDC(const TMemoryDC&) = delete;
-  TMemoryDC& operator=(const TMemoryDC&) = delete;
-  explicit operator bool() const { return FDC != nullptr; }
-  HDC DC() const { return FDC; }
-
-private:
-  HDC FDC;
-  int FSaved = 0;
-};
-
-class TPaintBitmap {
-public:
-  TPaintBitmap(HDC compatible, SIZE size)
-      : FBitmap(CreateCompatibleBitmap(compatible, size.cx, size.cy)) {}
-  ~TPaintBitmap() {
-    if (FBitmap)
-      DeleteObject(FBitmap);
-  }
-  TPaintBitmap(const TPaintBitmap&) = delete;
-  TPaintBitmap& operator=(const TPaintBitmap&) = delete;
-  explicit operator bool() const { return FBitmap != nullptr; }
-  HBITMAP Bitmap() const { return FBitmap; }
-
-private:
-  HBITMAP FBitmap;
-};
 
 }  // namespace
 
@@ -211,7 +171,7 @@ void TScrMonitor::Paint() {
 
   HDC target = DC();
   // The bitmap is declared first so that the contexts let go of it before it goes.
-  TPaintBitmap bitmap(target, picture);
+  TOwnedBitmap bitmap(CreateCompatibleBitmap(target, picture.cx, picture.cy));
   TMemoryDC source(target);
   TMemoryDC work(target);
   if (!bitmap || !source || !work)
