@@ -20,15 +20,6 @@ TConfigForm::TConfigForm(TComponent* owner) : TScrDialog(owner) {
   shown[speed - 1]->SetChecked(true);
 }
 
-TLabel* TConfigForm::AddLabel(const char* name, RECT bounds, const char* caption) {
-  auto* label = new TLabel(this);
-  label->SetName(name);
-  label->SetParent(TabSheet1);
-  label->SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
-  label->SetCaption(caption);
-  return label;
-}
-
 // The dialog as it was designed: every control with its place and text.
 void TConfigForm::Describe() {
   SetName("ConfigForm");
@@ -41,60 +32,54 @@ void TConfigForm::Describe() {
   font.Height = -11;
   SetFont(font);
 
-  PageControl = new TPageControl(this);
-  PageControl->SetName("PageControl");
-  PageControl->SetParent(this);
-  PageControl->SetBounds(4, 4, 365, 385);
-  GeneralTab = new TTabSheet(this);
-  GeneralTab->SetName("GeneralTab");
-  GeneralTab->SetCaption("General");
-  GeneralTab->SetPageControl(PageControl);
-  TabSheet1 = new TTabSheet(this);
-  TabSheet1->SetName("TabSheet1");
-  TabSheet1->SetCaption("Options");
-  TabSheet1->SetPageControl(PageControl);
+  PageControl = CreateControl<TPageControl>(this, "PageControl", this, {4, 4, 365, 385});
+  auto sheet = [this](const char* name, const char* caption) {
+    auto* page = new TTabSheet(this);
+    page->SetName(name);
+    page->SetCaption(caption);
+    page->SetPageControl(PageControl);
+    return page;
+  };
+  GeneralTab = sheet("GeneralTab", "General");
+  TabSheet1 = sheet("TabSheet1", "Options");
   PageControl->SetActivePage(TabSheet1);
 
-  ScrGeneral = new TScrGeneral(this);
-  ScrGeneral->SetName("ScrGeneral");
-  ScrGeneral->SetParent(GeneralTab);
-  ScrGeneral->SetBounds(0, 0, 357, 357);
+  ScrGeneral = CreateControl<TScrGeneral>(this, "ScrGeneral", GeneralTab, {0, 0, 357, 357});
   ScrGeneral->SetAllowMute(false);
   ScrGeneral->OnChange = [this](TObject* sender) { ScrGeneralChange(sender); };
   BuildGeneralControls(ScrGeneral);
   static_cast<TEdit*>(FindComponent("GenEdtWait"))->SetText("60");
   static_cast<TUpDown*>(FindComponent("GenUpdWait"))->SetPosition(60);
 
-  Image1 = new TImage(this);
-  Image1->SetName("Image1");
-  Image1->SetParent(TabSheet1);
-  Image1->SetBounds(8, 16, 32, 32);
+  Image1 = CreateControl<TImage>(this, "Image1", TabSheet1, {8, 16, 32, 32});
   Image1->Center = true;
   Image1->Stretch = true;
   Image1->SetIcon(Application ? Application->Icon() : nullptr);
-  Label1 = AddLabel("Label1", {56, 16, 281, 13}, "Zanthe, the proof-playing screen saver");
-  Label2 = AddLabel("Label2", {56, 33, 249, 13}, "Written by the Zanthe team");
-  Label3 = AddLabel("Label3", {56, 76, 281, 13}, "Each card plays a graphical proof: a chain of");
-  Label4 = AddLabel("Label4", {56, 92, 281, 13}, "string diagrams, where every step rewrites the");
-  Label5 = AddLabel("Label5", {56, 107, 281, 13}, "highlighted region by the rule named beside it.");
-  Label6 = AddLabel("Label6", {56, 122, 281, 13}, "For more proofs and diagrams, visit:");
-  Label7 = AddLabel("Label7", {80, 141, 240, 13}, kProjectSite);
-  Label8 = AddLabel("Label8", {80, 159, 240, 13}, kDiagramsSite);
+  auto label = [this](const char* name, const TBounds& bounds, const char* caption) {
+    auto* control = CreateControl<TLabel>(this, name, TabSheet1, bounds);
+    control->SetCaption(caption);
+    return control;
+  };
+  Label1 = label("Label1", {56, 16, 281, 13}, "Zanthe, the proof-playing screen saver");
+  Label2 = label("Label2", {56, 33, 249, 13}, "Written by the Zanthe team");
+  Label3 = label("Label3", {56, 76, 281, 13}, "Each card plays a graphical proof: a chain of");
+  Label4 = label("Label4", {56, 92, 281, 13}, "string diagrams, where every step rewrites the");
+  Label5 = label("Label5", {56, 107, 281, 13}, "highlighted region by the rule named beside it.");
+  Label6 = label("Label6", {56, 122, 281, 13}, "For more proofs and diagrams, visit:");
+  Label7 = label("Label7", {80, 141, 240, 13}, kProjectSite);
+  Label8 = label("Label8", {80, 159, 240, 13}, kDiagramsSite);
   TFont link = font;
   link.Color = clBlue;
   link.Underline = true;
-  for (TLabel* label : {Label7, Label8}) {
-    label->SetFont(link);
-    label->SetCursor(crHandPoint);
-    label->OnClick = [this](TObject* sender) { Label7Click(sender); };
+  for (TLabel* control : {Label7, Label8}) {
+    control->SetFont(link);
+    control->SetCursor(crHandPoint);
+    control->OnClick = [this](TObject* sender) { Label7Click(sender); };
   }
-  Label9 = AddLabel("Label9", {56, 212, 273, 13}, "How quickly can you assimilate data?");
+  Label9 = label("Label9", {56, 212, 273, 13}, "How quickly can you assimilate data?");
 
-  auto radio = [this](const char* name, RECT bounds, const char* caption) {
-    auto* button = new TRadioButton(this);
-    button->SetName(name);
-    button->SetParent(TabSheet1);
-    button->SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+  auto radio = [this](const char* name, const TBounds& bounds, const char* caption) {
+    auto* button = CreateControl<TRadioButton>(this, name, TabSheet1, bounds);
     button->SetCaption(caption);
     return button;
   };
@@ -104,11 +89,8 @@ void TConfigForm::Describe() {
   btn3 = radio("btn3", {64, 272, 113, 17}, "I am Human");
   btn4 = radio("btn4", {64, 292, 145, 17}, "I am Tobble Pim");
 
-  auto button = [this](const char* name, RECT bounds, const char* caption, TModalResult result) {
-    auto* control = new TButton(this);
-    control->SetName(name);
-    control->SetParent(this);
-    control->SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+  auto button = [this](const char* name, const TBounds& bounds, const char* caption, TModalResult result) {
+    auto* control = CreateControl<TButton>(this, name, this, bounds);
     control->SetCaption(caption);
     control->ModalResult = result;
     return control;

@@ -38,5 +38,4 @@ public:
 
 private:
   void Describe();
-  TLabel* AddLabel(const char* name, RECT bounds, const char* caption);
 };

@@ -192,6 +192,22 @@ private:
   int FPendingClientWidth = -1, FPendingClientHeight = -1;
 };
 
+// A control's place in its parent: left, top, width, height.
+struct TBounds {
+  int Left, Top, Width, Height;
+};
+
+// Creates a control owned by owner, with its name, on parent at the bounds:
+// how a stored description brings each of its controls in.
+template <class T>
+T* CreateControl(TComponent* owner, const char* name, TWinControl* parent, const TBounds& bounds) {
+  auto* control = new T(owner);
+  control->SetName(name);
+  control->SetParent(parent);
+  control->SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+  return control;
+}
+
 // The system's multi-line edit control: both scroll bars, no word wrapping.
 class TMemo : public TWinControl {
 public:

@@ -67,29 +67,20 @@ TScrGeneral::TScrGeneral(TComponent* owner) : TCustomPanel(owner) {
 
 void BuildGeneralControls(TScrGeneral* page) {
   TComponent* owner = page->Owner();
-  auto place = [](TWinControl* control, TWinControl* parent, const char* name, RECT bounds) {
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
-  };
-  auto label = [&](TWinControl* parent, const char* name, RECT bounds, const char* text, bool wrapped) {
-    auto* control = new TLabel(owner);
-    place(control, parent, name, bounds);
+  auto label = [&](TWinControl* parent, const char* name, const TBounds& bounds, const char* text,
+                   bool wrapped) {
+    auto* control = CreateControl<TLabel>(owner, name, parent, bounds);
     if (wrapped) {
       control->SetAutoSize(false);
       control->SetWordWrap(true);
     }
     control->SetCaption(text);
   };
-  auto combo = [&](TWinControl* parent, const char* name, RECT bounds) {
-    auto* control = new TComboBox(owner);
-    place(control, parent, name, bounds);
-    control->SetStyle(csDropDownList);
+  auto combo = [&](TWinControl* parent, const char* name, const TBounds& bounds) {
+    CreateControl<TComboBox>(owner, name, parent, bounds)->SetStyle(csDropDownList);
   };
-  auto check = [&](const char* name, RECT bounds, const char* text) {
-    auto* control = new TCheckBox(owner);
-    place(control, page, name, bounds);
-    control->SetCaption(text);
+  auto check = [&](const char* name, const TBounds& bounds, const char* text) {
+    CreateControl<TCheckBox>(owner, name, page, bounds)->SetCaption(text);
   };
 
   label(page, "GenTxtCornersOk", {21, 8, 282, 43},
@@ -100,17 +91,13 @@ void BuildGeneralControls(TScrGeneral* page) {
         "The system agent must be active in order for you to display the screen saver "
         "immediately by moving the mouse pointer to a corner on the screen.",
         true);
-  auto* monitor = new TScrMonitor(owner);
-  place(monitor, page, "GenCornersMonitor", {80, 64, 184, 170});
-  monitor->SetUse(smuCorners);
-  auto* group = new TGroupBox(owner);
-  place(group, page, "GenGrpOptions", {16, 248, 321, 78});
+  CreateControl<TScrMonitor>(owner, "GenCornersMonitor", page, {80, 64, 184, 170})->SetUse(smuCorners);
+  auto* group = CreateControl<TGroupBox>(owner, "GenGrpOptions", page, {16, 248, 321, 78});
   group->SetText("Options for dismissing the screen saver");
   label(group, "GenTxtSensitivity", {8, 24, 80, 13}, "&Mouse sensitivity", false);
   combo(group, "GenCmbSensitivity", {100, 20, 205, 21});
   label(group, "GenTxtWait", {8, 52, 22, 13}, "&Wait", false);
-  auto* edit = new TEdit(owner);
-  place(edit, group, "GenEdtWait", {40, 48, 41, 21});
+  auto* edit = CreateControl<TEdit>(owner, "GenEdtWait", group, {40, 48, 41, 21});
   auto* upDown = new TUpDown(owner);
   upDown->SetName("GenUpdWait");
   upDown->SetParent(group);
@@ -257,28 +244,32 @@ void TScrGeneral::SetCornerState(int index, TScrCornerMode mode) {
   monitor->SetCornerState(static_cast<TScrCorner>(index), mode);
 }
 
-bool TScrGeneral::GetMute() {
-  auto* check = Child<TCheckBox>("GenChkMute");
+bool TScrGeneral::Checked(const char* name) const {
+  auto* check = Child<TCheckBox>(name);
   return check && check->Checked();
+}
+
+void TScrGeneral::SetChecked(const char* name, bool checked) {
+  if (auto* check = Child<TCheckBox>(name)) {
+    TUpdating updating(FUpdating);
+    check->SetChecked(checked);
+  }
+}
+
+bool TScrGeneral::GetMute() {
+  return Checked("GenChkMute");
 }
 
 void TScrGeneral::SetMute(bool mute) {
-  if (auto* check = Child<TCheckBox>("GenChkMute")) {
-    TUpdating updating(FUpdating);
-    check->SetChecked(mute);
-  }
+  SetChecked("GenChkMute", mute);
 }
 
 bool TScrGeneral::GetDisableActiveConfig() {
-  auto* check = Child<TCheckBox>("GenChkActive");
-  return check && check->Checked();
+  return Checked("GenChkActive");
 }
 
 void TScrGeneral::SetDisableActiveConfig(bool disable) {
-  if (auto* check = Child<TCheckBox>("GenChkActive")) {
-    TUpdating updating(FUpdating);
-    check->SetChecked(disable);
-  }
+  SetChecked("GenChkActive", disable);
 }
 
 TMouseThreshold TScrGeneral::GetMouseThreshold() {

@@ -73,6 +73,9 @@ private:
   // The owner's component of that name when it is of class T, else null.
   template <class T>
   T* Child(const char* name) const;
+  // The checked state of the check box of that name; false when it is absent.
+  bool Checked(const char* name) const;
+  void SetChecked(const char* name, bool checked);
   void ConnectChildren();
 
   bool FAllowActiveConfig = false;

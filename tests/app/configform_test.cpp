@@ -19,17 +19,8 @@
 
 namespace {
 
-class ConfigFormTest : public testing::Test {
+class ConfigFormTest : public ControlledAppTest {
 protected:
-  void SetUp() override {
-    TForm* main = nullptr;
-    MakeControlledApplication(FApplication, main);
-  }
-  void TearDown() override {
-    FApplication->ProcessMessages();
-    FApplication.reset();
-  }
-
   TConfigForm* NewForm(const std::optional<TRawValue>& speed) {
     if (speed)
       FKey.Set(TSaverForm::kSpeedValue, speed->Type, speed->Data);
@@ -38,7 +29,6 @@ protected:
     return Construct<TConfigForm>(FApplication.get());
   }
 
-  std::unique_ptr<TApplication> FApplication;
   TBorrowedKey FKey{TSaverForm::kSettingsKey};
 };
 

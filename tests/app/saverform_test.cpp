@@ -26,19 +26,8 @@ using TStoredSpeed = std::optional<TRawValue>;
 TStoredSpeed Dword(DWORD n) { return TRawValue{REG_DWORD, DwordBytes(n)}; }
 TStoredSpeed Text(const std::string& text) { return TRawValue{REG_SZ, text + '\0'}; }
 
-class SaverFormTest : public testing::Test {
+class SaverFormTest : public ControlledAppTest {
 protected:
-  void SetUp() override {
-    TForm* main = nullptr;
-    MakeControlledApplication(FApplication, main);
-  }
-  void TearDown() override {
-    // A run that ended left its quit message behind: it must not end the
-    // next test's message loops early.
-    FApplication->ProcessMessages();
-    FApplication.reset();
-  }
-
   TSaverForm* NewForm(const TStoredSpeed& speed, int width = 800, int height = 600) {
     if (speed)
       FKey.Set(TSaverForm::kSpeedValue, speed->Type, speed->Data);
@@ -62,7 +51,6 @@ protected:
   }
 
   TBorrowedKey FKey{TSaverForm::kSettingsKey};
-  std::unique_ptr<TApplication> FApplication;
 };
 
 struct SpeedCase {

@@ -16,20 +16,17 @@
 
 namespace {
 
-class ScrControlTest : public testing::Test {
+class ScrControlTest : public ControlledAppTest {
 protected:
   void SetUp() override {
-    FControl = MakeControlledApplication(FApplication, FMain);
+    ControlledAppTest::SetUp();
     FHost = CreateWindowA("STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr,
                           nullptr, nullptr);
   }
   void TearDown() override {
-    // A run that ended left its quit message behind: it must not end the
-    // next test's message loops early.
-    FApplication->ProcessMessages();
+    ControlledAppTest::TearDown();
     if (IsWindow(FHost))
       DestroyWindow(FHost);
-    FApplication.reset();
     CurrentScrMode = smNone;
     CurrentScrPreview = CurrentScrFull = nullptr;
   }
@@ -42,9 +39,6 @@ protected:
     return count;
   }
 
-  std::unique_ptr<TApplication> FApplication;
-  TForm* FMain = nullptr;
-  TScrControl* FControl = nullptr;
   HWND FHost = nullptr;
 };
 

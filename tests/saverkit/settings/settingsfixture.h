@@ -13,19 +13,15 @@
 
 #include <memory>
 
-class SettingsTest : public testing::Test {
+class SettingsTest : public ControlledAppTest {
 protected:
   void SetUp() override {
     for (const auto& [name, value] : FGeneralKey.All())
       FGeneralKey.Remove(name);
-    FControl = MakeControlledApplication(FApplication, FMain);
+    ControlledAppTest::SetUp();
     FDialog = new TForm(FApplication.get());
     FDialog->SetName("Dialog");
     FDialog->SetBounds(0, 0, 400, 420);
-  }
-  void TearDown() override {
-    FApplication->ProcessMessages();
-    FApplication.reset();
   }
 
   void SetDword(const char* name, DWORD value) { FGeneralKey.Set(name, REG_DWORD, DwordBytes(value)); }
@@ -33,8 +29,5 @@ protected:
   static TRawValue Dword(DWORD value) { return TRawValue{REG_DWORD, DwordBytes(value)}; }
 
   TBorrowedKey FGeneralKey{kScreenSaversKey};
-  std::unique_ptr<TApplication> FApplication;
-  TForm* FMain = nullptr;
-  TScrControl* FControl = nullptr;
   TForm* FDialog = nullptr;
 };
