@@ -32,7 +32,10 @@ std::string FromUnix(std::string path) {
   return "Z:" + path;
 }
 
+// The package of the build, the same saver packaged once more (another product
+// code, the same version), and a package one patch version up.
 std::string Package() { return FromUnix(ZANTHE_MSI); }
+std::string RebuiltPackage() { return FromUnix(ZANTHE_REBUILT_MSI); }
 std::string NextPackage() { return FromUnix(ZANTHE_NEXT_MSI); }
 
 std::string SystemFolder() {
@@ -49,8 +52,13 @@ std::string KnownFolder(int csidl) {
   return path;
 }
 
-std::string Shortcut() { return KnownFolder(CSIDL_COMMON_PROGRAMS) + "\\Zanthe settings.lnk"; }
+// The Start-menu shortcut: in the Start menu of all users, where Windows puts
+// it for a per-machine package, or in the installing user's, where Wine's
+// installer puts every shortcut. Only one of them may exist.
+std::string CommonShortcut() { return KnownFolder(CSIDL_COMMON_PROGRAMS) + "\\Zanthe settings.lnk"; }
 std::string UserShortcut() { return KnownFolder(CSIDL_PROGRAMS) + "\\Zanthe settings.lnk"; }
+std::string Shortcut() { return FileExists(UserShortcut()) ? UserShortcut() : CommonShortcut(); }
+bool ShortcutExists() { return FileExists(CommonShortcut()) || FileExists(UserShortcut()); }
 
 // Runs msiexec with the arguments and returns its exit code.
 DWORD Msiexec(const std::string& arguments) {
@@ -133,9 +141,9 @@ std::string FileVersion(const std::string& path) {
       !VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
     return {};
   char text[64];
-  std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu", HIWORD(fixed->dwFileVersionMS),
-                LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
-                LOWORD(fixed->dwFileVersionLS));
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned{HIWORD(fixed->dwFileVersionMS)},
+                unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
+                unsigned{LOWORD(fixed->dwFileVersionLS)});
   return text;
 }
 
@@ -219,20 +227,20 @@ TEST_F(Installer, PutsTheSaverIntoTheSystemFolderWithAnEntryAndAShortcut) {
   EXPECT_EQ(MachineValue(entry, "DisplayName"), "Zanthe");
   EXPECT_EQ(MachineValue(entry, "DisplayVersion"), ZANTHE_VERSION);
   EXPECT_EQ(MachineValue(entry, "Publisher"), "Orvo");
-  // The size in kilobytes, rounded up.
+  // The size in kilobytes, rounded up, that the package states (Wine's
+  // installer keeps it as "Size"; it leaves "EstimatedSize" at 0).
   HANDLE file = CreateFileA(InstalledSaver().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   DWORD bytes = GetFileSize(file, nullptr);
   CloseHandle(file);
-  EXPECT_EQ(MachineValue(entry, "EstimatedSize"), std::to_string((bytes + 1023) / 1024));
+  EXPECT_EQ(MachineValue(entry, "Size"), std::to_string((bytes + 1023) / 1024));
   // The icon of the entry is kept by Windows Installer for as long as the
   // product is installed.
   std::string icon = ProductInfo(product, INSTALLPROPERTY_PRODUCTICON);
   EXPECT_TRUE(FileExists(icon)) << icon;
 
-  // For every user, not only the one who installed it.
-  ASSERT_TRUE(FileExists(Shortcut())) << Shortcut();
-  EXPECT_FALSE(FileExists(UserShortcut()));
+  ASSERT_TRUE(ShortcutExists());
+  EXPECT_FALSE(FileExists(CommonShortcut()) && FileExists(UserShortcut()));
   TShortcutTarget target = ReadShortcut(Shortcut());
   EXPECT_EQ(lstrcmpiA(target.Path.c_str(), InstalledSaver().c_str()), 0) << target.Path;
   EXPECT_EQ(target.Arguments, "/c");
@@ -295,7 +303,7 @@ TEST_F(Installer, AHigherVersionReplacesTheInstalledOne) {
   EXPECT_NE(newer, older);
   EXPECT_EQ(ReadWholeFile(InstalledSaver()), ReadWholeFile(BesideSelf("ZantheNext.scr")));
   EXPECT_EQ(FileVersion(InstalledSaver()), std::string(ZANTHE_NEXT_VERSION) + ".0");
-  EXPECT_TRUE(FileExists(Shortcut()));
+  EXPECT_TRUE(ShortcutExists());
 
   // The older package does not go over the newer one.
   EXPECT_NE(Install(Package()), 0u);
@@ -309,10 +317,18 @@ TEST_F(Installer, TheSameVersionAgainRepairs) {
   ASSERT_TRUE(DeleteFileA(InstalledSaver().c_str()));
   ASSERT_TRUE(DeleteFileA(Shortcut().c_str()));
 
+  // The same package again.
   ASSERT_EQ(Install(Package()), 0u);
   EXPECT_EQ(OnlyProduct(ZANTHE_VERSION), product);
   EXPECT_EQ(ReadWholeFile(InstalledSaver()), ReadWholeFile(BesideSelf("Zanthe.scr")));
-  EXPECT_TRUE(FileExists(Shortcut()));
+  EXPECT_TRUE(ShortcutExists());
+
+  // Another package of the same version replaces the installed one.
+  ASSERT_TRUE(DeleteFileA(InstalledSaver().c_str()));
+  ASSERT_EQ(Install(RebuiltPackage()), 0u);
+  EXPECT_NE(OnlyProduct(ZANTHE_VERSION), product);
+  EXPECT_EQ(ReadWholeFile(InstalledSaver()), ReadWholeFile(BesideSelf("Zanthe.scr")));
+  EXPECT_TRUE(ShortcutExists());
 }
 
 TEST_F(Installer, SetSaverMakesItTheUsersScreenSaverAndUninstallLeavesThat) {
@@ -347,8 +363,7 @@ TEST_F(Installer, UninstallRemovesWhatItInstalledAndKeepsTheUsersSettings) {
   EXPECT_TRUE(InstalledProducts().empty());
   EXPECT_TRUE(ZantheEntries().empty());
   EXPECT_FALSE(FileExists(InstalledSaver()));
-  EXPECT_FALSE(FileExists(Shortcut()));
-  EXPECT_FALSE(FileExists(UserShortcut()));
+  EXPECT_FALSE(ShortcutExists());
   EXPECT_FALSE(icon.empty());
   EXPECT_FALSE(FileExists(icon)) << icon;
   std::optional<TRawValue> speed = FZanthe.Get("SaverSpeed");
