@@ -344,7 +344,9 @@ TEST_F(Installer, SetSaverMakesItTheUsersScreenSaverAndUninstallLeavesThat) {
   EXPECT_EQ(active->Data, std::string("1") + '\0');
 
   // The user may choose another saver later; removing the package, or an
-  // upgrade that does not ask for SETSAVER, leaves the choice alone.
+  // upgrade that does not ask for SETSAVER, leaves the choice alone. (Wine's
+  // installer keeps these values even when their component is not permanent;
+  // tests/packaging/release_test checks that it is.)
   ASSERT_EQ(Install(NextPackage()), 0u);
   EXPECT_EQ(FDesktop.Get("SCRNSAVE.EXE"), saver);
   for (const std::string& product : InstalledProducts())
