@@ -147,6 +147,18 @@ std::string FileVersion(const std::string& path) {
   return text;
 }
 
+// Owners of a kernel handle and of a COM interface pointer.
+struct TCloseHandle {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using THandle = std::unique_ptr<void, TCloseHandle>;
+
+struct TReleaseInterface {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+template <class T>
+using TInterface = std::unique_ptr<T, TReleaseInterface>;
+
 // Where a shortcut points and with what arguments.
 struct TShortcutTarget {
   std::string Path;
@@ -155,23 +167,23 @@ struct TShortcutTarget {
 
 TShortcutTarget ReadShortcut(const std::string& file) {
   TShortcutTarget target;
-  IShellLinkA* link = nullptr;
+  IShellLinkA* created = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&link))))
+                              reinterpret_cast<void**>(&created))))
     return target;
-  IPersistFile* persist = nullptr;
-  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-    std::wstring wide(file.begin(), file.end());
-    if (SUCCEEDED(persist->Load(wide.c_str(), STGM_READ))) {
-      char text[MAX_PATH] = {};
-      link->GetPath(text, MAX_PATH, nullptr, 0);
-      target.Path = text;
-      link->GetArguments(text, MAX_PATH);
-      target.Arguments = text;
-    }
-    persist->Release();
-  }
-  link->Release();
+  TInterface<IShellLinkA> link(created);
+  IPersistFile* queried = nullptr;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&queried))))
+    return target;
+  TInterface<IPersistFile> persist(queried);
+  std::wstring wide(file.begin(), file.end());
+  if (FAILED(persist->Load(wide.c_str(), STGM_READ)))
+    return target;
+  char text[MAX_PATH] = {};
+  link->GetPath(text, MAX_PATH, nullptr, 0);
+  target.Path = text;
+  link->GetArguments(text, MAX_PATH);
+  target.Arguments = text;
   return target;
 }
 
@@ -229,10 +241,9 @@ TEST_F(Installer, PutsTheSaverIntoTheSystemFolderWithAnEntryAndAShortcut) {
   EXPECT_EQ(MachineValue(entry, "Publisher"), "Orvo");
   // The size in kilobytes, rounded up, that the package states (Wine's
   // installer keeps it as "Size"; it leaves "EstimatedSize" at 0).
-  HANDLE file = CreateFileA(InstalledSaver().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  DWORD bytes = GetFileSize(file, nullptr);
-  CloseHandle(file);
+  WIN32_FILE_ATTRIBUTE_DATA attributes{};
+  ASSERT_TRUE(GetFileAttributesExA(InstalledSaver().c_str(), GetFileExInfoStandard, &attributes));
+  DWORD bytes = attributes.nFileSizeLow;
   EXPECT_EQ(MachineValue(entry, "Size"), std::to_string((bytes + 1023) / 1024));
   // The icon of the entry is kept by Windows Installer for as long as the
   // product is installed.
@@ -270,7 +281,6 @@ TEST_F(Installer, RunsFromTheSystemFolderAsSaverAndThroughTheSettingsShortcut) {
   // The Start-menu shortcut opens the settings, as a click on it does.
   SHELLEXECUTEINFOA open{};
   open.cbSize = sizeof open;
-  open.fMask = SEE_MASK_NOCLOSEPROCESS;
   std::string shortcut = Shortcut();
   open.lpFile = shortcut.c_str();
   open.nShow = SW_SHOWNORMAL;
@@ -281,17 +291,15 @@ TEST_F(Installer, RunsFromTheSystemFolderAsSaverAndThroughTheSettingsShortcut) {
   if (dialog) {
     DWORD processId = 0;
     GetWindowThreadProcessId(dialog, &processId);
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    THandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId));
+    ASSERT_TRUE(process);
     char path[MAX_PATH] = {};
     DWORD length = MAX_PATH;
-    QueryFullProcessImageNameA(process, 0, path, &length);
+    QueryFullProcessImageNameA(process.get(), 0, path, &length);
     EXPECT_EQ(lstrcmpiA(path, InstalledSaver().c_str()), 0) << path;
     PostMessageA(dialog, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
-    CloseHandle(process);
+    EXPECT_EQ(WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
   }
-  if (open.hProcess)
-    CloseHandle(open.hProcess);
 }
 
 TEST_F(Installer, AHigherVersionReplacesTheInstalledOne) {
