@@ -368,6 +368,9 @@ TEST_F(Installer, UninstallRemovesWhatItInstalledAndKeepsTheUsersSettings) {
   ASSERT_EQ(Install(Package()), 0u);
   std::string product = OnlyProduct(ZANTHE_VERSION);
   std::string icon = ProductInfo(product, INSTALLPROPERTY_PRODUCTICON);
+  // The copy of the package that Windows Installer keeps for repairs.
+  std::string cached = ProductInfo(product, INSTALLPROPERTY_LOCALPACKAGE);
+  ASSERT_TRUE(FileExists(cached)) << cached;
 
   EXPECT_EQ(Msiexec("/x \"" + Package() + "\" /qn"), 0u);
   EXPECT_TRUE(InstalledProducts().empty());
@@ -376,6 +379,7 @@ TEST_F(Installer, UninstallRemovesWhatItInstalledAndKeepsTheUsersSettings) {
   EXPECT_FALSE(ShortcutExists());
   EXPECT_FALSE(icon.empty());
   EXPECT_FALSE(FileExists(icon)) << icon;
+  EXPECT_FALSE(FileExists(cached)) << cached;
   std::optional<TRawValue> speed = FZanthe.Get("SaverSpeed");
   ASSERT_TRUE(speed.has_value());
   EXPECT_EQ(speed->Data, DwordBytes(3));
