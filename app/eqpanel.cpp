@@ -52,6 +52,8 @@ void TEqPanel::RecomputeSelection() {
     Selection = ComputeSelection(step->Grid, step->Region);
 }
 
+uint32_t TEqPanel::Now() const { return Form ? Form->Now() : GetTickCount(); }
+
 void TEqPanel::Done() {
   // The form destroys this panel inside the event: nothing of it is touched
   // afterwards, the handler included.
@@ -107,7 +109,7 @@ void TEqPanel::Start(int number) {
     DX = DY = 0;
   }
   SetVisible(true);
-  StartDeadline = GetTickCount() + (Form ? Form->StartPause : 0);
+  StartDeadline = Now() + (Form ? Form->StartPause : 0);
   StepIndex = 0;
   RecomputeSelection();
   Invalidate();
@@ -115,7 +117,7 @@ void TEqPanel::Start(int number) {
 }
 
 void TEqPanel::Tick() {
-  uint32_t now = GetTickCount();
+  uint32_t now = Now();
   if (StepIndex < Proof->StepCount() - 1) {
     if (StartDeadline == 0)
       ++StepIndex;

@@ -58,6 +58,8 @@ protected:
 
 private:
   void Done();
+  // The form's tick count, or the system's for a panel without one.
+  uint32_t Now() const;
   // The canvas over the window's own device context: the grid's layout is
   // kept for it between paints.
   TGdiCanvas* OwnCanvas();

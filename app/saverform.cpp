@@ -40,7 +40,7 @@ TSaverForm::TSaverForm(TComponent* owner) : TScrForm(owner) {
     PanelTimer->SetName("PanelTimer");
     PanelTimer->OnTimer = [this](TObject* sender) { PanelTimerTimer(sender); };
   });
-  NextLaunch = GetTickCount();
+  NextLaunch = Now();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   Purpose = smSaver;
   InitGlyphTexts();
@@ -69,6 +69,8 @@ TSaverForm::~TSaverForm() {
   FreeGlyphTexts();
 }
 
+uint32_t TSaverForm::Now() const { return TickSource ? TickSource() : GetTickCount(); }
+
 void TSaverForm::TimerTimer(TObject*) {
   if (LivePanels >= MaxPanels)
     return;
@@ -79,7 +81,7 @@ void TSaverForm::TimerTimer(TObject*) {
       ++n;
     ProofCount = n;
   }
-  uint32_t now = GetTickCount();
+  uint32_t now = Now();
   if (now < NextLaunch)
     return;
   auto* panel = new TEqPanel(this);
@@ -90,7 +92,7 @@ void TSaverForm::TimerTimer(TObject*) {
   panel->Start(NextProof);
   if (++NextProof > ProofCount)
     NextProof = 1;
-  NextLaunch = GetTickCount() + static_cast<uint32_t>(LaunchInterval);
+  NextLaunch = Now() + static_cast<uint32_t>(LaunchInterval);
 }
 
 void TSaverForm::PanelDone(TEqPanel* panel) {
@@ -101,7 +103,7 @@ void TSaverForm::PanelDone(TEqPanel* panel) {
     }
   delete panel;
   if (LivePanels == 0) {
-    NextLaunch = GetTickCount() + static_cast<uint32_t>(RestartDelay);
+    NextLaunch = Now() + static_cast<uint32_t>(RestartDelay);
     TimerTimer(nullptr);
   }
 }

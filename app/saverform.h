@@ -9,6 +9,7 @@
 #include "saverkit/control/scrform.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TEqPanel;
@@ -35,6 +36,11 @@ public:
   int32_t DriftStep = 0;
   int32_t TickInterval = 0;
   uint32_t NextLaunch = 0;
+
+  // The millisecond tick count that the form and its panels measure their
+  // waits with: the system's unless a test puts another source here.
+  std::function<uint32_t()> TickSource;
+  uint32_t Now() const;
 
   void TimerTimer(TObject* Sender);
   void PanelTimerTimer(TObject* Sender);

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 // The saver form and its panels with real windows, timers and registry. The
 // executable carries proofs of its own: 1 is missing, 2 has two steps and 3
@@ -270,6 +273,94 @@ TEST_F(SaverFormTest, PlacementAvoidsOtherPanels) {
       overlaps += IntersectRect(&both, &placed[i], &placed[j]) ? 1 : 0;
     }
   EXPECT_LE(overlaps, 1);
+}
+
+// Every wait is measured as time elapsed since it began, so that it holds
+// across the wrap of the 32-bit tick count (every 49.7 days of uptime). The
+// parameter is the tick count at the start; the walk crosses the wrap in a
+// different wait for each.
+class TickWrapTest : public SaverFormTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(TickWrapTest, WaitsHoldAcrossTheWrapOfTheTickCount) {
+  // Speed 1: restart delay 50, launch interval 200, both pauses 100.
+  TSaverForm* form = NewForm(Dword(1));
+  uint32_t clock = GetParam();
+  form->TickSource = [&clock] { return clock; };
+  const uint32_t start = clock;
+  auto at = [&](uint32_t elapsed) { clock = start + elapsed; };
+
+  form->TimerTimer(nullptr);  // proof 1 is missing: the form rests
+  ASSERT_EQ(form->NextProof, 2);
+  for (uint32_t early : {1u, 49u}) {
+    at(early);
+    form->TimerTimer(nullptr);
+    EXPECT_EQ(form->NextProof, 2) << "launched " << early << " ms into the restart delay";
+  }
+  at(51);
+  form->TimerTimer(nullptr);
+  ASSERT_EQ(form->NextProof, 3) << "the restart delay never ended";
+  TEqPanel* panel = LastPanel(form);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->Proof->StepCount(), 2);
+
+  at(51 + 99);
+  panel->Tick();
+  EXPECT_EQ(panel->StepIndex, 0) << "the start pause ended early";
+  at(51 + 101);
+  panel->Tick();
+  panel->Tick();
+  EXPECT_EQ(panel->StepIndex, 1) << "the start pause never ended";
+  panel->Tick();  // begins the end pause
+
+  at(51 + 199);
+  form->TimerTimer(nullptr);
+  EXPECT_EQ(form->NextProof, 3) << "launched before the launch interval was over";
+  panel->Tick();
+  EXPECT_EQ(form->LivePanels, 1) << "the end pause ended early";
+  at(51 + 201);
+  form->TimerTimer(nullptr);
+  EXPECT_EQ(form->NextProof, 1) << "the launch interval never ended";
+  at(51 + 203);
+  panel->Tick();
+  EXPECT_EQ(form->LivePanels, 1) << "the end pause never ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, TickWrapTest,
+    testing::Values(0x40000000u, 0u - 1u, 0u - 30u, 0u - 50u, 0u - 100u, 0u - 151u, 0u - 200u,
+                    0u - 251u),
+    [](const testing::TestParamInfo<uint32_t>& info) {
+      return info.param == 0x40000000u ? std::string("FarFromTheWrap")
+                                       : "WrapIn" + std::to_string(0u - info.param) + "ms";
+    });
+
+// Finished panels leave no empty places behind: the list never holds more
+// than the speed's panel count, however long the saver runs.
+TEST_F(SaverFormTest, ThousandsOfLaunchesKeepThePanelListShort) {
+  TSaverForm* form = NewForm(Dword(1), 300, 200);
+  uint32_t clock = 1000;
+  form->TickSource = [&clock] { return clock; };
+  int launches = 0;
+  size_t longest = 0;
+  for (int round = 0; round < 2000; ++round) {
+    // A second a round: every wait is over, so each round launches one
+    // panel and steps every playing one.
+    clock += 1000;
+    int32_t before = form->NextProof;
+    form->TimerTimer(nullptr);
+    launches += form->NextProof != before ? 1 : 0;
+    form->PanelTimerTimer(nullptr);
+    longest = std::max(longest, form->Panels.size());
+  }
+  std::printf("panel list after %d launches: %zu slots (longest %zu), %d playing\n", launches,
+              form->Panels.size(), longest, form->LivePanels);
+  EXPECT_EQ(launches, 2000);
+  EXPECT_LE(longest, static_cast<size_t>(form->MaxPanels));
+  EXPECT_GT(form->LivePanels, 0);
+  int live = 0;
+  for (TEqPanel* panel : form->Panels)
+    live += panel ? 1 : 0;
+  EXPECT_EQ(live, form->LivePanels);
 }
 
 TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
