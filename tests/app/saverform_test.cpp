@@ -53,7 +53,15 @@ protected:
     return form->Panels.empty() ? nullptr : form->Panels.back();
   }
 
+  // The form and its panels measure their waits with FClock from now on. The
+  // clock outlives the forms, which go with the application after the test.
+  void UseClock(TSaverForm* form, uint32_t start) {
+    FClock = start;
+    form->TickSource = [this] { return FClock; };
+  }
+
   TBorrowedKey FKey{TSaverForm::kSettingsKey};
+  uint32_t FClock = 0;
 };
 
 struct SpeedCase {
@@ -277,75 +285,73 @@ TEST_F(SaverFormTest, PlacementAvoidsOtherPanels) {
 
 // Every wait is measured as time elapsed since it began, so that it holds
 // across the wrap of the 32-bit tick count (every 49.7 days of uptime). The
-// parameter is the tick count at the start; the walk crosses the wrap in a
-// different wait for each.
+// parameter is how long before the wrap the walk starts; it crosses the wrap
+// in a different wait for each.
 class TickWrapTest : public SaverFormTest, public testing::WithParamInterface<uint32_t> {};
 
 TEST_P(TickWrapTest, WaitsHoldAcrossTheWrapOfTheTickCount) {
-  // Speed 1: restart delay 50, launch interval 200, both pauses 100.
+  // Speed 1: launch interval 200, both pauses 100.
   TSaverForm* form = NewForm(Dword(1));
-  uint32_t clock = GetParam();
-  form->TickSource = [&clock] { return clock; };
-  const uint32_t start = clock;
-  auto at = [&](uint32_t elapsed) { clock = start + elapsed; };
+  const uint32_t start = 0u - GetParam();
+  UseClock(form, start);
+  auto at = [&](uint32_t elapsed) { FClock = start + elapsed; };
 
-  form->TimerTimer(nullptr);  // proof 1 is missing: the form rests
+  form->TimerTimer(nullptr);  // proof 1 is missing; the launch interval runs
   ASSERT_EQ(form->NextProof, 2);
-  for (uint32_t early : {1u, 49u}) {
+  for (uint32_t early : {1u, 199u}) {
     at(early);
     form->TimerTimer(nullptr);
-    EXPECT_EQ(form->NextProof, 2) << "launched " << early << " ms into the restart delay";
+    EXPECT_EQ(form->NextProof, 2) << "launched " << early << " ms into the launch interval";
   }
-  at(51);
+  const uint32_t launch = 201;
+  at(launch);
   form->TimerTimer(nullptr);
-  ASSERT_EQ(form->NextProof, 3) << "the restart delay never ended";
+  ASSERT_EQ(form->NextProof, 3) << "the launch interval never ended";
   TEqPanel* panel = LastPanel(form);
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(panel->Proof->StepCount(), 2);
 
-  at(51 + 99);
+  at(launch + 99);
   panel->Tick();
   EXPECT_EQ(panel->StepIndex, 0) << "the start pause ended early";
-  at(51 + 101);
+  at(launch + 101);
   panel->Tick();
   panel->Tick();
   EXPECT_EQ(panel->StepIndex, 1) << "the start pause never ended";
   panel->Tick();  // begins the end pause
 
-  at(51 + 199);
+  at(launch + 199);
   form->TimerTimer(nullptr);
   EXPECT_EQ(form->NextProof, 3) << "launched before the launch interval was over";
   panel->Tick();
   EXPECT_EQ(form->LivePanels, 1) << "the end pause ended early";
-  at(51 + 201);
+  at(launch + 201);
   form->TimerTimer(nullptr);
   EXPECT_EQ(form->NextProof, 1) << "the launch interval never ended";
-  at(51 + 203);
+  EXPECT_EQ(form->LivePanels, 2);
+  at(launch + 203);
   panel->Tick();
   EXPECT_EQ(form->LivePanels, 1) << "the end pause never ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Starts, TickWrapTest,
-    testing::Values(0x40000000u, 0u - 1u, 0u - 30u, 0u - 50u, 0u - 100u, 0u - 151u, 0u - 200u,
-                    0u - 251u),
+    Starts, TickWrapTest, testing::Values(0x40000000u, 1u, 100u, 200u, 250u, 300u, 350u, 400u),
     [](const testing::TestParamInfo<uint32_t>& info) {
       return info.param == 0x40000000u ? std::string("FarFromTheWrap")
-                                       : "WrapIn" + std::to_string(0u - info.param) + "ms";
+                                       : std::to_string(info.param) + "msBeforeTheWrap";
     });
 
 // Finished panels leave no empty places behind: the list never holds more
 // than the speed's panel count, however long the saver runs.
 TEST_F(SaverFormTest, ThousandsOfLaunchesKeepThePanelListShort) {
   TSaverForm* form = NewForm(Dword(1), 300, 200);
-  uint32_t clock = 1000;
-  form->TickSource = [&clock] { return clock; };
+  UseClock(form, GetTickCount());
   int launches = 0;
   size_t longest = 0;
   for (int round = 0; round < 2000; ++round) {
     // A second a round: every wait is over, so each round launches one
     // panel and steps every playing one.
-    clock += 1000;
+    FClock += 1000;
     int32_t before = form->NextProof;
     form->TimerTimer(nullptr);
     launches += form->NextProof != before ? 1 : 0;
