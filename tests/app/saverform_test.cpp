@@ -311,25 +311,36 @@ TEST_P(TickWrapTest, WaitsHoldAcrossTheWrapOfTheTickCount) {
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(panel->Proof->StepCount(), 2);
 
-  at(launch + 99);
-  panel->Tick();
-  EXPECT_EQ(panel->StepIndex, 0) << "the start pause ended early";
+  // A wait must neither end early (its end lies beyond the wrap while now
+  // does not) nor late (now has wrapped while its start has not).
+  for (uint32_t early : {1u, 99u}) {
+    at(launch + early);
+    panel->Tick();
+    panel->Tick();
+    EXPECT_EQ(panel->StepIndex, 0) << "the start pause ended " << early << " ms into it";
+    form->TimerTimer(nullptr);
+    EXPECT_EQ(form->NextProof, 3) << "launched " << early << " ms into the launch interval";
+  }
   at(launch + 101);
   panel->Tick();
   panel->Tick();
   EXPECT_EQ(panel->StepIndex, 1) << "the start pause never ended";
   panel->Tick();  // begins the end pause
+  const uint32_t end = launch + 101;
 
+  for (uint32_t early : {1u, 98u}) {
+    at(end + early);
+    panel->Tick();
+    EXPECT_EQ(form->LivePanels, 1) << "the end pause ended " << early << " ms into it";
+  }
   at(launch + 199);
   form->TimerTimer(nullptr);
   EXPECT_EQ(form->NextProof, 3) << "launched before the launch interval was over";
-  panel->Tick();
-  EXPECT_EQ(form->LivePanels, 1) << "the end pause ended early";
   at(launch + 201);
   form->TimerTimer(nullptr);
   EXPECT_EQ(form->NextProof, 1) << "the launch interval never ended";
   EXPECT_EQ(form->LivePanels, 2);
-  at(launch + 203);
+  at(end + 101);
   panel->Tick();
   EXPECT_EQ(form->LivePanels, 1) << "the end pause never ended";
 }
