@@ -15,11 +15,12 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 // The saver form and its panels with real windows, timers and registry. The
 // executable carries proofs of its own: 1 is missing, 2 has two steps and 3
-// has three.
+// has three; 9, beyond the gap that ends the count, holds no proof at all.
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
 
   // Launches at once, as if the launch interval had passed.
   static void Launch(TSaverForm* form) {
-    form->NextLaunch = 0;
+    form->LaunchWait.Length = 0;
     form->TimerTimer(nullptr);
   }
 
@@ -131,12 +132,17 @@ TEST_F(SaverFormTest, RealTimerLaunchesTheFirstPanel) {
 
 TEST_F(SaverFormTest, ProofsPlayInResourceOrderAndWrap) {
   TSaverForm* form = NewForm(Dword(1));
-  for (int i = 0; i < 6; ++i)
+  std::vector<int> launched;
+  for (int i = 0; i < 6; ++i) {
+    launched.push_back(form->NextProof);
     Launch(form);
-  std::vector<int> played;
+  }
+  EXPECT_EQ(launched, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+  std::multiset<int> playing;
   for (TEqPanel* panel : form->Panels)
-    played.push_back(panel ? panel->ProofNumber : 0);
-  EXPECT_EQ(played, (std::vector<int>{0, 2, 3, 0, 2, 3}));
+    if (panel)
+      playing.insert(panel->ProofNumber);
+  EXPECT_EQ(playing, (std::multiset<int>{2, 2, 3, 3}));
   EXPECT_EQ(form->NextProof, 1);
   EXPECT_EQ(form->LivePanels, 4);
 }
@@ -147,8 +153,8 @@ TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
     Launch(form);
     if (TEqPanel* panel = LastPanel(form)) {
       // The next launch waits the whole launch interval from this one.
-      EXPECT_GE(form->NextLaunch - GetTickCount(), 190u);
-      EXPECT_LE(form->NextLaunch - GetTickCount(), 200u);
+      EXPECT_EQ(form->LaunchWait.Length, 200u);
+      EXPECT_LE(GetTickCount() - form->LaunchWait.Began, 10u);
       EXPECT_EQ(panel->Width(), 200);
       EXPECT_EQ(panel->Height(), 160);
     }
@@ -156,7 +162,7 @@ TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
   EXPECT_EQ(form->LivePanels, 10);
   // A launch tick before the interval has passed does nothing.
   size_t launched = form->Panels.size();
-  form->NextLaunch = GetTickCount() + 10000;
+  form->LaunchWait.Begin(GetTickCount(), 10000);
   TEqPanel* done = nullptr;
   for (TEqPanel* panel : form->Panels)
     if (panel)
@@ -186,9 +192,8 @@ TEST_F(SaverFormTest, SlowestSpeedFillsTheFormAndRestsBetweenProofs) {
       ADD_FAILURE() << "the stationary panel moved";
     return form->LivePanels == 0;
   }, 10000));
-  uint32_t wait = form->NextLaunch - GetTickCount();
-  EXPECT_GT(wait, 1500u);
-  EXPECT_LE(wait, 2000u);
+  EXPECT_EQ(form->LaunchWait.Length, 2000u);
+  EXPECT_LT(GetTickCount() - form->LaunchWait.Began, 500u);
 }
 
 TEST_F(SaverFormTest, TwoStepProofHighlightsStepZeroThenEnds) {
@@ -205,21 +210,33 @@ TEST_F(SaverFormTest, TwoStepProofHighlightsStepZeroThenEnds) {
 
   panel->Tick();  // still in the start pause
   EXPECT_EQ(panel->StepIndex, 0);
-  panel->StartDeadline = 1;  // the start pause is over
+  panel->StartWait.Length = 0;  // the start pause is over
   panel->Tick();
-  EXPECT_EQ(panel->StartDeadline, 0u);
+  EXPECT_FALSE(panel->StartWait.Running);
   EXPECT_EQ(panel->StepIndex, 0);
   panel->Tick();
   EXPECT_EQ(panel->StepIndex, 1);
   EXPECT_EQ(panel->Selection, nullptr);  // the last step has no region
 
   panel->Tick();  // arms the end pause
-  EXPECT_NE(panel->EndDeadline, 0u);
+  EXPECT_TRUE(panel->EndWait.Running);
   EXPECT_EQ(form->LivePanels, 1);
-  panel->EndDeadline = 1;
+  panel->EndWait.Length = 0;
   panel->Tick();
   EXPECT_EQ(form->LivePanels, 0);
   EXPECT_EQ(form->Panels.back(), nullptr);
+}
+
+TEST_F(SaverFormTest, AProofWithoutStepsIsSkipped) {
+  TSaverForm* form = NewForm(Dword(2));
+  auto* panel = new TEqPanel(form);
+  panel->SetParent(form);
+  int done = 0;
+  panel->OnDone = [&done](TEqPanel*) { ++done; };
+  panel->Start(9);
+  EXPECT_EQ(done, 1) << "the panel ends at once";
+  EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+  delete panel;
 }
 
 struct BounceCase {
@@ -404,8 +421,8 @@ TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
     for (int guard = 0; guard < 100 && form->LivePanels > 0; ++guard)
       for (TEqPanel* panel : std::vector<TEqPanel*>(form->Panels))
         if (panel && std::find(form->Panels.begin(), form->Panels.end(), panel) != form->Panels.end()) {
-          panel->StartDeadline = panel->StartDeadline ? 1 : 0;
-          panel->EndDeadline = panel->EndDeadline ? 1 : 0;
+          panel->StartWait.Length = 0;
+          panel->EndWait.Length = 0;
           panel->Tick();
         }
   };
