@@ -124,12 +124,14 @@ TEST_F(ScrDialogTest, ANonConfigurationDialogLinksNothingButStillHasTheAboutItem
   EXPECT_EQ(Count(MenuIds(window), kAboutItemId), 1);
 }
 
-TEST_F(ScrDialogTest, TheWindowIsAnOverlappedWindowWithTheProgramsIcon) {
+TEST_F(ScrDialogTest, TheWindowHasAFixedDialogFrameAndTheProgramsIcon) {
   TTestDialog* dialog = NewDialog();
   EXPECT_EQ(dialog->BorderStyle(), bsDialog);
   HWND window = dialog->Handle();
   DWORD style = GetWindowLongA(window, GWL_STYLE);
-  EXPECT_EQ(style & ~(WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN), DWORD(WS_OVERLAPPEDWINDOW));
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), DWORD(WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CHILD | WS_POPUP), 0u);
+  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0)), FApplication->Icon());
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0)), FApplication->Icon());
 }
