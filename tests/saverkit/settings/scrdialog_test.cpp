@@ -167,6 +167,26 @@ TEST_F(ScrDialogTest, ShowingReadsTheRegistryIntoThePageAndTheSettings) {
   EXPECT_EQ(dialog->OwnChanges, 0);
 }
 
+TEST_F(ScrDialogTest, TheSettingsKeepWhatTheyReadThoughThePageShowsItRoughly) {
+  SetDword("Mouse Threshold", 100);
+  SetDword("Mouse Threshold Index", 1);
+  SetDword("Password Delay", 90);
+  TTestDialog* dialog = NewDialog();
+  dialog->Show();
+  EXPECT_EQ(dialog->Page->GetMouseThreshold(), mtNormal);
+  EXPECT_EQ(dialog->Page->GetPasswordDelay(), 60u);
+  EXPECT_EQ(dialog->Last->MouseThreshold(), 100u);
+  EXPECT_EQ(dialog->Last->PasswordDelay(), 90u);
+  // A change of the user's takes only its own values from the page.
+  auto* combo = dynamic_cast<TComboBox*>(dialog->Page->Owner()->FindComponent("GenCmbSensitivity"));
+  ASSERT_NE(combo, nullptr);
+  SendMessageA(combo->Handle(), CB_SETCURSEL, 2, 0);
+  SendMessageA(GetParent(combo->Handle()), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo->Handle()));
+  EXPECT_EQ(dialog->Last->MouseThreshold(), 400u);
+  EXPECT_EQ(dialog->Last->PasswordDelay(), 90u);
+}
+
 TEST_F(ScrDialogTest, ExecutingWithoutAControllerEndsTheRun) {
   TTempDir folder;
   std::string log = folder.File("dialog.log");
