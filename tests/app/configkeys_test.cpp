@@ -24,7 +24,8 @@ TEST_F(ConfigDialog, EveryControlOfTheActiveTabIsReachedFromTheKeyboard) {
   HWND ok = FindControl(dialog, "Button", "OK");
   HWND cancel = FindControl(dialog, "Button", "Cancel");
   HWND sensitivity = FindControl(dialog, "ComboBox", {}, 4);
-  for (HWND control : {tabs, zintar, pellquist, human, tobble, ok, cancel, sensitivity})
+  HWND corners = FindControl(dialog, "TScrMonitor");
+  for (HWND control : {tabs, zintar, pellquist, human, tobble, ok, cancel, sensitivity, corners})
     ASSERT_NE(control, nullptr);
   // The dialog shows with the focus on the first control of its tab order.
   EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == tabs; }, 60000)) << DescribeWindow(FocusIn(dialog));
@@ -48,9 +49,11 @@ TEST_F(ConfigDialog, EveryControlOfTheActiveTabIsReachedFromTheKeyboard) {
       {"Down", zintar, 1},  // round again
       {"Up", tobble, 1},
       {"Left", human, 1},
-      {"ctrl+Tab", sensitivity, 0},  // the focus follows to the new page
+      {"ctrl+Tab", corners, 0},  // the focus follows to the new page
+      {"Tab", sensitivity, 0},
       {"Tab", ok, 0},
       {"alt+m", sensitivity, 0},  // "&Mouse sensitivity" names the list
+      {"shift+Tab", corners, 0},
       {"shift+Tab", tabs, 0},
       {"ctrl+shift+Tab", tabs, 1},  // the tabs keep the focus they had
       {"ctrl+Tab", tabs, 0},
@@ -62,7 +65,9 @@ TEST_F(ConfigDialog, EveryControlOfTheActiveTabIsReachedFromTheKeyboard) {
   };
   for (const TStep& step : steps) {
     ASSERT_TRUE(PressKeys(dialog, step.Keys)) << step.Keys;
-    EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == step.Focus; }, 60000))
+    EXPECT_TRUE(PumpUntil(
+        [&] { return FocusIn(dialog) == step.Focus && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == step.Tab; },
+        60000))
         << step.Keys << ": the focus is on " << DescribeWindow(FocusIn(dialog)) << ", not on "
         << DescribeWindow(step.Focus);
     EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), step.Tab) << step.Keys;
@@ -85,7 +90,7 @@ TEST_F(ConfigDialog, EscapeCancelsFromAnyControl) {
   ASSERT_NE(sensitivity, nullptr);
   // The dialog opens with the focus on the tabs, which keep it as the page
   // changes; Tab then enters the page.
-  ASSERT_TRUE(PressKeys(dialog, "ctrl+Tab Tab"));
+  ASSERT_TRUE(PressKeys(dialog, "ctrl+Tab Tab Tab"));
   EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == sensitivity; }, 60000))
       << DescribeWindow(FocusIn(dialog));
   auto generalBefore = FGeneral.All();
@@ -96,6 +101,27 @@ TEST_F(ConfigDialog, EscapeCancelsFromAnyControl) {
   EXPECT_TRUE(Ended());
   EXPECT_EQ(FGeneral.All(), generalBefore);
   EXPECT_EQ(FZanthe.Get("SaverSpeed"), (TRawValue{REG_DWORD, DwordBytes(2)}));
+}
+
+TEST_F(ConfigDialog, AHotCornerIsChosenFromTheKeyboard) {
+  FGeneral.Set("Mouse Corners", REG_SZ, std::string("----", 5));
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  TDialogWatcher boxes(FSaver->ProcessId());  // the System Agent's warning, if it comes
+  HWND corners = FindControl(dialog, "TScrMonitor");
+  ASSERT_NE(corners, nullptr);
+  ASSERT_TRUE(PressKeys(dialog, "ctrl+Tab Tab"));
+  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == corners; }, 60000)) << DescribeWindow(FocusIn(dialog));
+  // The arrows choose the top right corner, Space opens its menu, and the
+  // menu's own keys pick "Now" (below "Default").
+  ASSERT_TRUE(PressKeys(dialog, "Right space"));
+  ASSERT_TRUE(PumpUntil([&] { return FindProcessWindow(FSaver->ProcessId(), "#32768") != nullptr; }, 60000));
+  ASSERT_TRUE(PressKeys(dialog, "Down Down Return"));
+  EXPECT_TRUE(PumpUntil([&] { return FindProcessWindow(FSaver->ProcessId(), "#32768") == nullptr; }, 60000));
+  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == corners; }, 60000)) << DescribeWindow(FocusIn(dialog));
+  ASSERT_TRUE(PressKeys(dialog, "Return"));
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(FGeneral.Get("Mouse Corners"), (TRawValue{REG_SZ, std::string("-Y--", 5)}));
 }
 
 }  // namespace
