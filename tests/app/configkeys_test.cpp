@@ -2,6 +2,7 @@
 // display, and after each the control that has the focus, read back from the
 // dialog's own process.
 #include "tests/app/configprocess.h"
+#include "tests/standins/standins.h"
 #include "tests/support/xkeys.h"
 
 #include <gtest/gtest.h>
@@ -105,9 +106,11 @@ TEST_F(ConfigDialog, EscapeCancelsFromAnyControl) {
 
 TEST_F(ConfigDialog, AHotCornerIsChosenFromTheKeyboard) {
   FGeneral.Set("Mouse Corners", REG_SZ, std::string("----", 5));
+  // With the System Agent running no warning interrupts the choice.
+  TStandinScope standins;
+  TStandinState(kSageDll).SetActive(1);
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  TDialogWatcher boxes(FSaver->ProcessId());  // the System Agent's warning, if it comes
   HWND corners = FindControl(dialog, "TScrMonitor");
   ASSERT_NE(corners, nullptr);
   ASSERT_TRUE(PressKeys(dialog, "ctrl+Tab Tab"));
