@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 TScrControl* CurrentScrControl = nullptr;
 TScrMode CurrentScrMode = smNone;
@@ -67,6 +68,39 @@ HWND ExistingWindowOrForeground(const char* p) {
   if (*p && ReadInteger(p, value) && IsWindow(HandleFromInteger(value)))
     return HandleFromInteger(value);
   return GetForegroundWindow();
+}
+
+// The preview host's program: beside this program, else in a folder of the
+// path. The current folder is never searched: whoever chose it may have put
+// a program of that name there. Empty when there is none.
+std::string PeekboxProgram() {
+  constexpr const char* kFileName = "Peekbox.exe";
+  std::vector<char> buffer(MAX_PATH);
+  DWORD length;
+  while ((length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) ==
+             buffer.size() &&
+         buffer.size() < 32768)
+    buffer.resize(buffer.size() * 2);
+  std::string self(buffer.data(), length < buffer.size() ? length : 0);
+  size_t slash = self.find_last_of("\\/");
+  if (slash != std::string::npos) {
+    std::string beside = self.substr(0, slash + 1) + kFileName;
+    DWORD attributes = GetFileAttributesA(beside.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return beside;
+  }
+  DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
+  if (size == 0)
+    return {};
+  std::vector<char> path(size);
+  if (GetEnvironmentVariableA("PATH", path.data(), size) == 0)
+    return {};
+  std::vector<char> found(MAX_PATH);
+  DWORD foundLength = SearchPathA(path.data(), kFileName, nullptr,
+                                  static_cast<DWORD>(found.size()), found.data(), nullptr);
+  if (foundLength == 0 || foundLength >= found.size())
+    return {};
+  return std::string(found.data(), foundLength);
 }
 
 bool Lower(char c, char letter) {
@@ -161,7 +195,9 @@ HWND CheckForPeekbox() {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     TProcessHandles process;
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE,
+    std::string program = PeekboxProgram();
+    if (program.empty() ||
+        !CreateProcessA(program.c_str(), commandLine, nullptr, nullptr, FALSE,
                         CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
                         &startup, &process.Info)) {
       ShowError("Error creating Peekbox process");
