@@ -426,8 +426,9 @@ TEST_F(ScrControlTest, RegularConfigurationLeavesItsParentAsItFoundIt) {
     FControl->PerformConfig(FHost, false, 0, 0);
     EXPECT_TRUE(disabledMeanwhile) << enabled;
     EXPECT_EQ(IsWindowEnabled(FHost) != FALSE, enabled) << enabled;
-    if (enabled)  // activation came back to it when the dialog went
+    if (enabled) {  // activation came back to it when the dialog went
       EXPECT_EQ(GetForegroundWindow(), FHost);
+    }
     delete FControl->Cheap(TScrControl::csCRegular);
   }
 }

@@ -1,6 +1,7 @@
 #include "saverkit/control/scrform.h"
 
 #include "saverkit/control/scrcontrol.h"
+#include "saverkit/control/scrservices.h"
 #include "saverkit/settings/scrdialog.h"
 #include "saverkit/settings/scrsettings.h"
 #include "saverkit/settings/scrtypes.h"
@@ -425,18 +426,25 @@ TEST_F(ScrFormTest, RefusedPasswordThenAcceptedOne) {
 
 // What the registry answers to a key opened for more than reading, as it does
 // where the user may read the general values but not change them.
-LONG WINAPI OpenForReadingOnly(HKEY parent, LPCSTR path, DWORD options, REGSAM access, PHKEY key) {
-  constexpr REGSAM kWriting = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | WRITE_DAC |
-                              WRITE_OWNER | DELETE;
-  if (access & kWriting)
-    return ERROR_ACCESS_DENIED;
-  return RegOpenKeyExA(parent, path, options, access, key);
-}
+struct TReadOnlyRegistry {
+  using TOpen = LONG(WINAPI*)(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
+  static TOpen Original;
+  static LONG WINAPI Open(HKEY parent, LPCSTR path, DWORD options, REGSAM access, PHKEY key) {
+    constexpr REGSAM kWriting = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | WRITE_DAC |
+                                WRITE_OWNER | DELETE;
+    if (access & kWriting)
+      return ERROR_ACCESS_DENIED;
+    return Original(parent, path, options, access, key);
+  }
+};
+TReadOnlyRegistry::TOpen TReadOnlyRegistry::Original = nullptr;
 
 TEST_F(ScrFormTest, GeneralValuesAreReadFromAKeyThatMayOnlyBeRead) {
   FValues.Set("Mouse Threshold", 25);
   FValues.Set("Password Delay", 60);
-  TImportPatch readOnly("advapi32.dll", "RegOpenKeyExA", reinterpret_cast<void*>(&OpenForReadingOnly));
+  TReadOnlyRegistry::Original = &RegOpenKeyExA;
+  TImportPatch readOnly("advapi32.dll", "RegOpenKeyExA",
+                        reinterpret_cast<void*>(&TReadOnlyRegistry::Open));
   ASSERT_TRUE(readOnly.Patched());
   TScrForm form(FApplication.get());
   EXPECT_EQ(form.MouseThreshold(), 25u);
@@ -515,4 +523,118 @@ TEST_F(ScrFormTest, GeneralValuesComeFromTheRegistryAndTheController) {
   EXPECT_TRUE(form.ActiveConfigEnabled());
 }
 
+// The password under a system that is not NT, where the saver asks for it
+// itself: Wine reports an older system to a program named in its application
+// defaults, so a copy of this test under a name of its own runs the scenario
+// below there.
+TEST(ScrFormOldSystem, ThePasswordIsAskedForAfterTheDelayWhenTheSystemSaysSo) {
+  std::string copy = SelfDirectory() + "\\scrform_oldsystem.exe";
+  ASSERT_TRUE(CopyFileA(SelfPath().c_str(), copy.c_str(), FALSE));
+  TChildResult result;
+  {
+    TOwnedKey defaults("Software\\Wine\\AppDefaults\\scrform_oldsystem.exe");
+    defaults.Set("Version", REG_SZ, std::string("win98", 6));
+    TChildOptions options;
+    options.Environment["ZANTHE_SCENARIO"] = "OldSystemPassword";
+    options.TimeoutMs = 60000;
+    result = RunChild("\"" + copy + "\"", options);
+  }
+  DeleteFileA(copy.c_str());
+  ASSERT_TRUE(result.Started);
+  EXPECT_FALSE(result.TimedOut);
+  EXPECT_EQ(result.ExitCode, 0u)
+      << "1: not an old system; 10 + n: case n of the scenario's table went wrong";
+}
+
+// The tick count as the code under test reads it.
+struct TFakeClock {
+  static DWORD Now;
+  static DWORD WINAPI Get() { return Now; }
+};
+DWORD TFakeClock::Now = 0;
+
+// Returns 0 when every case held, else 10 plus the number of the first case
+// that did not.
+int OldSystemPassword() {
+  if (IsNtPlatform())
+    return 1;
+  TGeneralValues values;
+  values.Set("Password Delay", 60);
+  values.Set("Mouse Threshold", 10);
+  values.Set("Active Config", 1);
+  TBorrowedKey desktop("Control Panel\\Desktop");
+  TImportPatch clock("kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&TFakeClock::Get));
+  if (!clock.Patched())
+    return 2;
+  struct Case {
+    DWORD usePassword;
+    DWORD inputAt;  // seconds after the start
+    TModalResult answer;
+    bool activeConfigFirst;  // Shift at inputAt, then a key ten seconds later
+    int asked;
+    bool closes;
+  };
+  const Case cases[] = {
+      {1, 30, mrCancel, false, 0, true},   // within the delay
+      {1, 90, mrCancel, false, 1, false},  // after it, refused
+      {1, 90, mrOk, false, 1, true},       // after it, accepted
+      {0, 90, mrCancel, false, 0, true},   // the system says no password
+      // The password accepted for active configuration starts the delay
+      // again: the key ten seconds later needs none.
+      {1, 90, mrOk, true, 1, true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    ++number;
+    desktop.Set("ScreenSaveUsePassword", REG_DWORD, DwordBytes(c.usePassword));
+    TFakeClock::Now = 1000000;
+    TApplication application;
+    application.Initialize();
+    TForm* main = nullptr;
+    application.CreateForm(main);
+    TScrControl* control = nullptr;
+    LoadDescription(main, [&] {
+      control = new TScrControl(main);
+      control->AutoExecute = false;
+      control->AllowActiveConfig = true;
+    });
+    TScrForm* form = nullptr;
+    int closed = 0;
+    control->DoSaver = [&](TComponent*, TObject*& result) {
+      result = form = new TScrForm(&application);
+      form->OnClose = [&](TObject*, TCloseAction&) { ++closed; };
+    };
+    TAnsweringDialog* dialog = nullptr;
+    control->DoPasswordVerify = [&](TComponent*, TObject*& result) {
+      result = dialog = new TAnsweringDialog(&application, {c.answer});
+    };
+    int configured = 0;
+    control->DoCActive = [&](TComponent*, TObject*&) { ++configured; };
+    TDialogWatcher watcher;  // answers "no settings to configure"
+    control->PerformFull();
+    application.ProcessMessages();
+    if (!form)
+      return 3;
+    TFakeClock::Now += c.inputAt * 1000;
+    if (c.activeConfigFirst) {
+      SendMessageA(form->Handle(), WM_KEYDOWN, VK_SHIFT, 0);
+      if (configured != 1)
+        return 10 + number;
+      TFakeClock::Now += 10000;
+    }
+    SendMessageA(form->Handle(), WM_KEYDOWN, 'A', 0);
+    int asked = dialog ? dialog->Shown : 0;
+    if (asked != c.asked || closed != (c.closes ? 1 : 0))
+      return 10 + number;
+    application.ProcessMessages();
+    CurrentScrMode = smNone;
+    CurrentScrFull = nullptr;
+  }
+  return 0;
+}
+
 }  // namespace
+
+int RunScenarioInProcess(const std::string& scenario) {
+  return scenario == "OldSystemPassword" ? OldSystemPassword() : 99;
+}

@@ -255,10 +255,11 @@ TEST_F(PeekboxTest, TheHostIsLookedForBesideTheProgramAndOnThePathOnly) {
     ASSERT_TRUE(result.Started) << c.name;
     EXPECT_FALSE(result.TimedOut) << c.name;
     std::string report = ReadWholeFile(home.File("report.txt"));
-    if (c.report)
+    if (c.report) {
       EXPECT_EQ(report, c.report) << c.name;
-    else
+    } else {
       EXPECT_EQ(report.rfind("ok=1 mode=4", 0), 0u) << c.name << ": " << report;
+    }
     EXPECT_EQ(CountHosts(), c.hosts) << c.name;
   }
   ClosePeekbox();

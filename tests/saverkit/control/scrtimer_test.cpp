@@ -399,8 +399,9 @@ TEST_F(ScrTimerTest, StoppingWakesAWorkerThatWaitsOutALongInterval) {
     // Far less than the interval, far more than a loaded machine needs.
     EXPECT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0) << stop;
     CloseHandle(worker);
-    if (FApplication)
+    if (FApplication) {
       EXPECT_TRUE(PumpUntilNoMiser()) << stop;
+    }
   }
   for (const std::string& line : LogLines())
     EXPECT_EQ(line.find("Not all threads have terminated"), std::string::npos) << line;
