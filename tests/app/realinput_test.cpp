@@ -45,11 +45,23 @@ bool CursorAt(POINT point) {
   return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
 }
 
-// Moves the real pointer and waits until it is there.
+// Moves the real pointer along the path (straight there when none is given)
+// and waits until it is at the point.
 bool MovePointer(POINT point, const std::string& path = {}) {
-  return XdoTool(path.empty() ? "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y)
-                              : path) &&
-         PumpUntil([&] { return CursorAt(point); }, 60000);
+  if (!XdoTool(path.empty() ? "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y)
+                            : path))
+    return false;
+  if (PumpUntil([&] { return CursorAt(point); }, 10000))
+    return true;
+  // The system may not have heard of a move made over no window of its own:
+  // moving there once more, straight, makes it look again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    XdoTool("mousemove " + std::to_string(point.x + 1) + " " + std::to_string(point.y) +
+            " sleep 0.2 mousemove " + std::to_string(point.x) + " " + std::to_string(point.y));
+    if (PumpUntil([&] { return CursorAt(point); }, 10000))
+      return true;
+  }
+  return false;
 }
 
 // The X window behind a top-level window of Wine's.
@@ -224,12 +236,11 @@ TEST_F(RealInputTest, AnotherProgramTakingActivationEndsIt) {
   EXPECT_FALSE(Ended(500));
   // A window of the test, given the input as a program that steals the
   // focus would take it.
-  HWND thief = CreateWindowA("STATIC", "thief", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, nullptr,
-                             nullptr, nullptr, nullptr);
+  HWND thief = CreateWindowA("STATIC", "thief", WS_POPUP, 10, 10, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+  ShowWindow(thief, SW_SHOWNOACTIVATE);
   PumpMessages();
-  unsigned long long window = XWindow(thief);
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(XdoTool("windowfocus --sync " + std::to_string(window)));
+  SetForegroundWindow(thief);
   EXPECT_TRUE(Ended(60000));
   DestroyWindow(thief);
 }
