@@ -166,8 +166,10 @@ TEST_P(PointerMoveTest, MovesWithinTheThresholdLeaveItAndMovesBeyondEndIt) {
   // is over a card with room to move within it, or over black.
   RECT card{};
   int direction = 1;
+  bool cardsShown = false;
   ASSERT_TRUE(PumpUntil([&] {
-    if (Cards(FForm).empty())
+    cardsShown = cardsShown || !Cards(FForm).empty();
+    if (!cardsShown)
       return false;
     card = CardAtRest();
     if (!c.overCard)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -253,6 +254,38 @@ void PumpMessages() {
   }
 }
 
+namespace {
+
+std::atomic<int> AccessViolations{0};
+
+// The memory that GuardedRelease made unusable: faults there are uses after
+// free. The system raises access violations of its own elsewhere now and
+// then, which do not count.
+struct TReleasedRegion {
+  std::atomic<std::uintptr_t> Start{0};
+  std::atomic<std::uintptr_t> End{0};
+};
+TReleasedRegion ReleasedRegions[256];
+std::atomic<unsigned> ReleasedCount{0};
+
+bool InReleasedRegion(std::uintptr_t address) {
+  unsigned count = std::min<unsigned>(ReleasedCount, 256);
+  for (unsigned i = 0; i < count; ++i)
+    if (address >= ReleasedRegions[i].Start && address < ReleasedRegions[i].End)
+      return true;
+  return false;
+}
+
+LONG CALLBACK CountAccessViolation(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+  if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2 &&
+      InReleasedRegion(static_cast<std::uintptr_t>(record->ExceptionInformation[1])))
+    ++AccessViolations;
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
 void* GuardedAllocate(size_t size) {
   void* memory = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
   if (!memory)
@@ -267,6 +300,26 @@ void GuardedRelease(void* memory) {
   VirtualQuery(memory, &info, sizeof info);
   DWORD previous = 0;
   VirtualProtect(memory, info.RegionSize, PAGE_NOACCESS, &previous);
+  unsigned slot = ReleasedCount++;
+  if (slot < 256) {
+    auto start = reinterpret_cast<std::uintptr_t>(memory);
+    ReleasedRegions[slot].Start = start;
+    ReleasedRegions[slot].End = start + info.RegionSize;
+  }
+}
+
+TFaultCounter::TFaultCounter() {
+  AccessViolations = 0;
+  FHandler = AddVectoredExceptionHandler(1, CountAccessViolation);
+}
+
+TFaultCounter::~TFaultCounter() {
+  if (FHandler)
+    RemoveVectoredExceptionHandler(FHandler);
+}
+
+int TFaultCounter::Faults() const {
+  return AccessViolations;
 }
 
 namespace {

@@ -139,6 +139,21 @@ std::vector<std::uint32_t> DcPixels(HDC source, int x, int y, int width, int hei
 void* GuardedAllocate(size_t size);
 void GuardedRelease(void* memory);
 
+// Counts the access violations of this process while it lives, including
+// those that the system swallows (a fault inside a window procedure that a
+// message from another thread or the system's own calls reached).
+class TFaultCounter {
+public:
+  TFaultCounter();
+  ~TFaultCounter();
+  TFaultCounter(const TFaultCounter&) = delete;
+  TFaultCounter& operator=(const TFaultCounter&) = delete;
+  int Faults() const;
+
+private:
+  void* FHandler = nullptr;
+};
+
 // An object of T whose memory faults on any use once it is deleted.
 template <class T>
 class TGuarded : public T {

@@ -334,6 +334,7 @@ TEST_F(ScrControlTest, ActiveDialogReopensWhereTheUserLeftIt) {
 // full-screen form (the run took it). The controller's memory faults on any
 // use once freed; the form must end with its own handler, called once.
 TEST_F(ScrControlTest, ACachedFormOutlivingTheControllerEndsWithItsOwnHandler) {
+  TFaultCounter faults;
   delete FControl;
   TScrControl* control = nullptr;
   LoadDescription(FMain, [&] {
@@ -352,17 +353,25 @@ TEST_F(ScrControlTest, ACachedFormOutlivingTheControllerEndsWithItsOwnHandler) {
   FMain = nullptr;
   delete saver;
   EXPECT_EQ(ownHandlerCalls, 1);
+  EXPECT_EQ(faults.Faults(), 0);
 }
 
 // A window of someone else's inside the proxy, answering the framework's
-// question for its object with whatever it likes.
+// question for its object with whatever it likes: here an address whose
+// memory faults on any use.
+LPARAM ImpostorAnswer = 0;
+
 LRESULT CALLBACK ImpostorProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == SCR_MESSAGE && wparam == SCR_GETOBJECT)
-    return 0x12345678;
+    return ImpostorAnswer;
   return DefWindowProcA(window, msg, wparam, lparam);
 }
 
 TEST_F(ScrControlTest, TheEndOfAHostTrustsNoAnswerFromTheWindowsInIt) {
+  TFaultCounter faults;
+  void* nothing = GuardedAllocate(64);
+  GuardedRelease(nothing);
+  ImpostorAnswer = reinterpret_cast<LPARAM>(nothing);
   TScrForm* form = nullptr;
   FControl->DoSaver = [&](TComponent*, TObject*& result) { result = form = NewSaver(); };
   FControl->PerformPreview(FHost, false);
@@ -379,6 +388,7 @@ TEST_F(ScrControlTest, TheEndOfAHostTrustsNoAnswerFromTheWindowsInIt) {
                                 nullptr, nullptr);
   ASSERT_EQ(GetWindow(proxy, GW_CHILD), stranger);
   DestroyWindow(FHost);  // must not take the answer for an object
+  EXPECT_EQ(faults.Faults(), 0);
   EXPECT_EQ(ProxyCount(), 1);
   FApplication->ProcessMessages();
   EXPECT_FALSE(FApplication->Terminated());

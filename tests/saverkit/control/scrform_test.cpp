@@ -303,6 +303,7 @@ TEST_F(ScrFormTest, WithoutACursorAtTheStartTheFirstReadableOneIsTheOrigin) {
 // A saver form that frees itself when it closes, in one of the two ways the
 // forms layer offers; its memory faults on any use once it is freed.
 TEST_F(ScrFormTest, AFormFreedWhenItClosesIsNotTouchedAfterwards) {
+  TFaultCounter faults;
   for (bool byRelease : {false, true}) {
     bool destroyed = false;
     FForm = nullptr;
@@ -326,6 +327,7 @@ TEST_F(ScrFormTest, AFormFreedWhenItClosesIsNotTouchedAfterwards) {
     EXPECT_FALSE(IsWindow(window));
     FForm = nullptr;
   }
+  EXPECT_EQ(faults.Faults(), 0);
 }
 
 TEST_F(ScrFormTest, TheCursorShowsOnlyWhileADialogIsOpen) {

@@ -423,6 +423,7 @@ TEST_F(ScrTimerTest, TenDisableEnableCyclesLeaveOneWorker) {
 TEST_F(ScrTimerTest, ATimerMayDestroyItselfInItsOwnTick) {
   // Nothing of the timer may be touched once its handler has deleted it: its
   // memory faults on any use then. The worker, let go by the destruction, ends.
+  TFaultCounter faults;
   auto* timer = new TGuarded<TScrTimer>(nullptr);
   timer->SetInterval(1);
   timer->SetOnTimer([&](TObject* sender) {
@@ -436,6 +437,7 @@ TEST_F(ScrTimerTest, ATimerMayDestroyItselfInItsOwnTick) {
   CloseHandle(worker);
   EXPECT_EQ(FTicks, 1);
   EXPECT_TRUE(PumpUntilNoMiser());
+  EXPECT_EQ(faults.Faults(), 0);
 }
 
 DWORD WINAPI WaitForEvent(void* event) {
