@@ -513,7 +513,12 @@ TEST_F(ScrControlTest, RegisteredClassesServeTheRolesThatNothingElseServes) {
   TTestExtras* own = nullptr;
   FControl->DoExtras = [&](TComponent*, TObject*& result) { result = own = new TTestExtras(nullptr); };
   EXPECT_EQ(FControl->PerformExtras(&settings), own);
-  delete own;
+  // The extras made here go before the settings object they refer to, and
+  // without telling it: it keeps the extras it made for itself.
+  for (TScrExtraSettings* made : {extras, static_cast<TScrExtraSettings*>(own)}) {
+    made->FSettings = nullptr;
+    delete made;
+  }
 
   CurrentScrMode = smSFull;
   FControl->PerformFull();
