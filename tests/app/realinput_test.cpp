@@ -4,6 +4,7 @@
 // activation taken by another program.
 #include "tests/support/rawregistry.h"
 #include "tests/support/winsupport.h"
+#include "tests/support/xkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,6 @@ bool MovePointer(POINT point, const std::string& path = {}) {
       return true;
   }
   return false;
-}
-
-// The X window behind a top-level window of Wine's.
-unsigned long long XWindow(HWND window) {
-  return reinterpret_cast<std::uintptr_t>(GetPropA(window, "__wine_x11_whole_window"));
 }
 
 // The saver's speed and the general mouse threshold for one run, put back
@@ -220,10 +216,8 @@ class KeyTest : public RealInputTest, public testing::WithParamInterface<KeyCase
 
 TEST_P(KeyTest, AnyKeyEndsIt) {
   Start(4, ScreenCentre());
-  unsigned long long window = XWindow(FForm);
-  ASSERT_NE(window, 0u);
   ASSERT_TRUE(PumpUntil([&] { return !Cards(FForm).empty(); }, 60000));
-  ASSERT_TRUE(XdoTool("windowfocus --sync " + std::to_string(window) + " key " + GetParam().key));
+  ASSERT_TRUE(PressKeys(FForm, GetParam().key));
   EXPECT_TRUE(Ended(60000));
 }
 
