@@ -54,14 +54,14 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
     };
     const Case cases[] = {
         {1, 1, "the diagram differs from the one before in the model linear maps of dimension 2"},
-        {2, 0, "column 1, right of the region, changes"},
+        {2, 0, "the region 1,(0,2),0,1 is not what the rewrite changes, 1,(0,1),1,3"},
         {3, 1, "the rule \"B4.  x.x = --.--\" has the number 16, the header says 17"},
-        {4, 1, "[f] has 2 -> 2 wires here, 1 -> 1 before"},
+        {4, 1, "the step is not one application of the rule \"A1.  col = id.col\""},
         {5, -1, "every line must end in CR LF"},
         {6, 1, "no rule has the label \"B9.  x.x = x\""},
         {7, 1, "the last step has a region"},
-        {8, 0, "the region's rows cannot be carried across its columns"},
-        {9, 1, "the step does not have the shape of the rule \"B1.  f-.x = x.-f\""},
+        {8, 0, "the region 1,(1,2),0,2 is not what the rewrite changes, 1,(0,2),0,2"},
+        {9, 1, "the step is not one application of the rule \"B1.  f-.x = x.-f\""},
     };
     for (const Case& c : cases) {
         TCheckFault fault = CheckFile(ZANTHE_FIXTURE_DIR, c.number);
@@ -200,7 +200,7 @@ TEST_F(Check, TheCommandLineReportsFaultsAndUsage)
         const char* err;
     };
     const Case cases[] = {
-        {{"--rules", rules, bad}, 1, "proof 2: step 0: column 1, right of the region, changes\n"
+        {{"--rules", rules, bad}, 1, "proof 2: step 0: the region 1,(0,2),0,1 is not what the rewrite changes, 1,(0,1),1,3\n"
                                      "  step 0: --.x.x\n  step 1: --.--.--\n"},
         {{"--rules", rules, good}, 0, ""},
         {{"--all"}, 2, "usage: proofcheck"},
