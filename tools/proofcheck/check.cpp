@@ -21,7 +21,7 @@ const size_t kGridLimit = 1997;
 const uint64_t kExhaustiveLimit = 256;
 // Otherwise this many random draws: relations need many, while two polynomial
 // values over a large prime field agree by chance with negligible probability.
-const int kBooleanDraws = 48;
+const int kBooleanDraws = 400;
 const int kLinearDraws = 2;
 
 TCheckFault Fault(int step, const std::string& message)
@@ -285,6 +285,10 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number, const TPro
     }
     if (proof.Step(last)->Region.From != -1)
         return Fault(last, "the last step has a region");
+    if (grids.front() != source.Left)
+        return Fault(0, "the first diagram is not the left side of the equation the proof states, " + source.Left);
+    if (grids.back() != source.Right)
+        return Fault(last, "the last diagram is not the right side of the equation the proof states, " + source.Right);
     return CheckMeaning(grids, source.Theory, source.Generators, static_cast<uint64_t>(number));
 }
 
@@ -315,6 +319,13 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids, const 
     }
     for (size_t k = 0; k < theory->Models.size(); k++) {
         const TModel& model = theory->Models[k];
+        if (!model.OnlyWith.empty()) {
+            bool uses = symbols.count(model.OnlyWith) > 0;
+            for (const auto& kind : kinds)
+                uses = uses || (symbols.count(kind.first) && kind.second.find(model.OnlyWith) != std::string::npos);
+            if (!uses)
+                continue;
+        }
         // The generators of this model, with their kinds.
         std::vector<TSymbol> generators;
         std::vector<std::string> generatorKinds;

@@ -73,6 +73,9 @@ struct TProofSource {
     int Number = 0;
     std::string Title;
     std::string Theorem;
+    // The theorem as an equation of two grid lines: the first diagram of the
+    // proof and its last.
+    std::string Left, Right;
     std::string Theory;
     TGeneratorKinds Generators;
     std::vector<TSourceStep> Steps;
