@@ -136,7 +136,7 @@ std::string RegionText(bool flag, const TRewriteRegion& region)
 
 // What is wrong with the header of the step before a rewrite, or "": its
 // region must be the one the compiler computes for the rule's instance.
-std::string RegionMismatch(const TStep& step, const TGrid& after, const TInstance& instance)
+std::string RegionMismatch(const TStep& step, const TGrid& after, const TInstance* instance)
 {
     if (step.Region.From == -1)
         return "the step has no region, but a step follows";
@@ -144,7 +144,7 @@ std::string RegionMismatch(const TStep& step, const TGrid& after, const TInstanc
         return "the region's top row lies below its bottom row";
     TRewriteRegion expected;
     std::string error;
-    if (!FindRegion(*step.Grid, after, &instance, &expected, &error))
+    if (!FindRegion(*step.Grid, after, instance, &expected, &error))
         return error;
     if (!step.Flag || expected.From != step.Region.From || expected.To != step.Region.To ||
         expected.Top != step.Region.Top || expected.Bottom != step.Region.Bottom)
@@ -264,7 +264,8 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number, const TPro
         if (grids[static_cast<size_t>(i - 1)] == grids[static_cast<size_t>(i)])
             return Fault(i, "the step changes nothing");
         TInstance instance;
-        if (!FShapes.Find(*previous->Grid, *step->Grid, *rule, &instance))
+        const bool loose = source.Steps[static_cast<size_t>(i)].Loose;
+        if (!loose && !FShapes.Find(*previous->Grid, *step->Grid, *rule, &instance))
             return Fault(i, "the step is not one application of the rule \"" + rule->Label + "\"");
         if (rule->Definition) {
             std::string symbol = SingleSymbol(rule->Lhs);
@@ -276,7 +277,7 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number, const TPro
         if (source.Steps[static_cast<size_t>(i - 1)].FixedRegion)
             message = RegionFault(*previous->Grid, *step->Grid, previous->Region);
         else
-            message = RegionMismatch(*previous, *step->Grid, instance);
+            message = RegionMismatch(*previous, *step->Grid, loose ? nullptr : &instance);
         if (!message.empty()) {
             TCheckFault fault = Fault(i - 1, message);
             fault.WithNext = true;
@@ -289,11 +290,33 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number, const TPro
         return Fault(0, "the first diagram is not the left side of the equation the proof states, " + source.Left);
     if (grids.back() != source.Right)
         return Fault(last, "the last diagram is not the right side of the equation the proof states, " + source.Right);
-    return CheckMeaning(grids, source.Theory, source.Generators, static_cast<uint64_t>(number));
+    fault = CheckMeaning(grids, source.Theory, source.Generators, static_cast<uint64_t>(number));
+    if (fault.Found)
+        return fault;
+    // A generator pinned by a hypothesis is checked above only at the one
+    // value that satisfies it. Every step but those citing a hypothesis must
+    // hold for any value: drawn freely, only those steps may differ.
+    TGeneratorKinds free;
+    for (const auto& kind : source.Generators) {
+        if (kind.second[0] != '=')
+            free.insert(kind);
+    }
+    if (free.size() == source.Generators.size())
+        return fault;
+    std::vector<bool> hypothesis(grids.size(), false);
+    for (int i = 1; i <= last; i++) {
+        const TRule* rule = FRules.FindLabel(proof.Step(i)->Label);
+        for (const auto& kind : rule->Generators)
+            hypothesis[static_cast<size_t>(i)] = hypothesis[static_cast<size_t>(i)] || kind.second[0] == '=';
+    }
+    fault = CheckMeaning(grids, source.Theory, free, static_cast<uint64_t>(number) + 7919, &hypothesis);
+    if (fault.Found)
+        fault.Message = "with the hypothesis's generators drawn freely, " + fault.Message;
+    return fault;
 }
 
 TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids, const std::string& theoryName,
-                                   const TGeneratorKinds& kinds, uint64_t seed) const
+                                   const TGeneratorKinds& kinds, uint64_t seed, const std::vector<bool>* skip) const
 {
     const TTheory* theory = FTheories.Find(theoryName);
     if (!theory)
@@ -378,7 +401,7 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids, const 
                 std::string error;
                 if (!EvaluateDiagram(diagrams[i], model, values, &value, &error))
                     return Fault(static_cast<int>(i), error);
-                if (i > 0 && !(value == previous))
+                if (i > 0 && !(value == previous) && !(skip && (*skip)[i]))
                     return Fault(static_cast<int>(i), "the diagram differs from the one before in the model " + model.Name);
                 previous = std::move(value);
             }

@@ -34,8 +34,9 @@ public:
     // Checks that the diagrams are equal in every model of the theory, with
     // the generators drawn as declared; seed makes the draws repeatable.
     // On a fault, step is the first diagram that differs from the one before.
+    // Steps marked in skip are not compared with the one before.
     TCheckFault CheckMeaning(const std::vector<std::string>& grids, const std::string& theory,
-                             const TGeneratorKinds& kinds, uint64_t seed) const;
+                             const TGeneratorKinds& kinds, uint64_t seed, const std::vector<bool>* skip = nullptr) const;
 
 private:
     TCheckFault CheckFormat(const std::string& text) const;

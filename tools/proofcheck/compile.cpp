@@ -322,11 +322,12 @@ bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TSh
             const TSourceStep& next = source.Steps[i + 1];
             const TRule* nextRule = StepRule(next, rules);
             TInstance instance;
-            if (nextRule && !shapes.Find(*grids[i], *grids[i + 1], *nextRule, &instance)) {
+            const bool matched = nextRule && !next.Loose;
+            if (matched && !shapes.Find(*grids[i], *grids[i + 1], *nextRule, &instance)) {
                 *error = "line " + std::to_string(next.Line) + ": the step is not one application of " + next.Key;
                 return false;
             }
-            if (!FindRegion(*grids[i], *grids[i + 1], nextRule ? &instance : nullptr, &region, error)) {
+            if (!FindRegion(*grids[i], *grids[i + 1], matched ? &instance : nullptr, &region, error)) {
                 *error = where + *error;
                 return false;
             }

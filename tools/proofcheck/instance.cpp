@@ -58,34 +58,17 @@ bool SameCells(const TCells& a, const TCells& b)
 // column in reading order.
 struct TMatch {
     std::map<std::string, TCells> Bound;
-    // Everything outside the instance but plain wires and frame bars, in no
-    // particular order, and the glyphs that start or end the wires of the
-    // rule's edges.
+    // Everything outside the instance but plain wires and frame bars, and the
+    // glyphs that start or end the wires of the rule's edges, in reading order.
     TCells Context;
+    int Matched = 0;  // window columns that hold part of the instance
     std::vector<std::pair<int, int>> Cells;
 };
 
-bool GlyphLess(GlyphCode a, GlyphCode b)
+// Whether the first cells of whole are those of part.
+bool PrefixOf(const TCells& part, const TCells& whole)
 {
-    if ((a & 0xFFFF) != (b & 0xFFFF))
-        return (a & 0xFFFF) < (b & 0xFFFF);
-    int kind = GlyphKind(a);
-    return (kind == gkBox || kind == gkNode) && GlyphCaption(a) < GlyphCaption(b);
-}
-
-TCells Sorted(TCells cells)
-{
-    std::sort(cells.begin(), cells.end(), GlyphLess);
-    return cells;
-}
-
-// Whether the glyphs of part are among those of whole, counted.
-bool WithinContext(const TCells& part, const TCells& whole)
-{
-    if (part.size() > whole.size())
-        return false;
-    TCells a = Sorted(part), b = Sorted(whole);
-    return std::includes(b.begin(), b.end(), a.begin(), a.end(), GlyphLess);
+    return part.size() <= whole.size() && SameCells(part, TCells(whole.begin(), whole.begin() + static_cast<long>(part.size())));
 }
 
 // Depth-first search for the ways a pattern covers a run of window columns.
@@ -138,12 +121,14 @@ private:
                     match.Context.push_back(cells[i]);
             }
             bool found = false;
-            if (Target && !WithinContext(match.Context, Target->Context)) {
+            if (Target && !PrefixOf(match.Context, Target->Context)) {
                 match.Context.resize(aboveSize);
                 continue;
             }
             if (column) {
+                match.Matched++;
                 found = MatchCells(pc, wc, 0, start, start, match);
+                match.Matched--;
             } else {
                 found = Close(pc, wc, start, start, match);
             }
@@ -165,7 +150,7 @@ private:
                 match.Context.push_back(cells[i]);
         }
         match.Cells.push_back({static_cast<int>(start), static_cast<int>(wi)});
-        bool found = (!Target || WithinContext(match.Context, Target->Context)) && MatchColumns(pc, wc + 1, match);
+        bool found = (!Target || PrefixOf(match.Context, Target->Context)) && MatchColumns(pc, wc + 1, match);
         match.Cells.pop_back();
         match.Context.resize(belowSize);
         return found;
@@ -256,7 +241,21 @@ private:
 };
 
 // The search of the right side, run for each match of the left side.
+bool PlainSide(const TPattern& side)
+{
+    return std::all_of(side.begin(), side.end(), [](const TPatternColumn& column) { return column.PlainOnly; });
+}
+
+// Whether a side may match nothing of a diagram: a side of plain wires only
+// (the identity, or nothing at all) opposite glyphs. Between two sides of
+// plain wires (a wire redrawn across a column) both must be found.
+bool MayVanish(const TPattern& side, const TPattern& other)
+{
+    return PlainSide(side) && !PlainSide(other);
+}
+
 struct TRightSearch {
+    const TPattern* Lhs;
     const TPattern* Rhs;
     const TColumns* After;
     const TMatch* Left;
@@ -266,7 +265,7 @@ struct TRightSearch {
 bool RightDone(void* context, const TMatch& match)
 {
     TRightSearch* search = static_cast<TRightSearch*>(context);
-    if (!SameCells(Sorted(match.Context), Sorted(search->Left->Context)))
+    if (!SameCells(match.Context, search->Left->Context) || (match.Matched == 0 && !MayVanish(*search->Rhs, *search->Lhs)))
         return false;
     // Every box the left side binds must reappear unchanged (the right side
     // may drop one, as a counit law drops a copy).
@@ -275,6 +274,7 @@ bool RightDone(void* context, const TMatch& match)
 }
 
 struct TLeftSearch {
+    const TPattern* Lhs;
     const TPattern* Rhs;
     const TColumns* After;
     int Padding;
@@ -297,10 +297,12 @@ bool LeftDone(void* context, const TMatch& match)
         key += bound.first;
         add(bound.second);
     }
-    add(Sorted(match.Context));
+    add(match.Context);
+    if (match.Matched == 0 && !MayVanish(*search->Lhs, *search->Rhs))
+        return false;
     if (!search->Tried.insert(key).second)
         return false;
-    TRightSearch right{search->Rhs, search->After, &match, false};
+    TRightSearch right{search->Lhs, search->Rhs, search->After, &match, false};
     TMatch start;
     start.Bound = match.Bound;
     TMatcher matcher(*search->Rhs, *search->After, search->Padding, RightDone, &right);
@@ -345,7 +347,7 @@ bool FindIn(const TColumns& before, const TColumns& after, const TPattern& lhs, 
                 break;
             TColumns left(before.begin() + static_cast<long>(first), before.begin() + static_cast<long>(first + width));
             TColumns right(after.begin() + static_cast<long>(first), after.begin() + static_cast<long>(first) + afterWidth);
-            TLeftSearch search{&rhs, &right, padding, TMatch(), false, {}};
+            TLeftSearch search{&lhs, &rhs, &right, padding, TMatch(), false, {}};
             TMatch start;
             TMatcher matcher(lhs, left, padding, LeftDone, &search);
             matcher.Run(start);

@@ -325,13 +325,18 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
             } else {
                 if (source->Steps.empty())
                     return LineError(number, "the first diagram comes with \"start\"", error);
-                step.Key = word;
-                if (word == "def") {
+                std::string key = word, grid = rest;
+                if (word == "loose") {
+                    step.Loose = true;
+                    SplitWord(rest, &key, &grid);
+                }
+                step.Key = key;
+                if (key == "def") {
                     std::string name;
-                    SplitWord(rest, &name, &step.Grid);
+                    SplitWord(grid, &name, &step.Grid);
                     step.Key = "def " + name;
                 } else {
-                    step.Grid = rest;
+                    step.Grid = grid;
                 }
             }
             if (step.Grid.empty())
