@@ -132,14 +132,23 @@ std::string Join(const TCellTexts& columns)
 }
 
 // Builds the mutants of one kind of a proof text; each is a whole text.
-std::vector<std::string> Mutants(int kind, const TText& text, const TRuleTable& rules, const TTheories& theories,
-                                 const std::string& theory, std::mt19937_64& random, int per)
+// A mutant: the text, and the source it would come from (steps dropped,
+// duplicated or swapped there too, as an author would change the source).
+struct TMutant {
+    std::string Text;
+    TProofSource Source;
+};
+
+std::vector<TMutant> Mutants(int kind, const TText& text, const TRuleTable& rules, const TTheories& theories,
+                             const TProofSource& source, std::mt19937_64& random, int per)
 {
-    std::vector<std::string> out;
+    std::vector<TMutant> out;
+    const std::string& theory = source.Theory;
     const int steps = text.Steps();
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
     for (int attempt = 0; static_cast<int>(out.size()) < per && attempt < 50 * per; attempt++) {
         TText t = text;
+        TProofSource changed = source;
         int s = pick(steps);
         switch (kind) {
         case 0: {  // one glyph changed
@@ -206,6 +215,7 @@ std::vector<std::string> Mutants(int kind, const TText& text, const TRuleTable& 
                 continue;
             t.Lines.erase(t.Lines.begin() + 1 + 3 * s, t.Lines.begin() + 4 + 3 * s);
             t.Recount();
+            changed.Steps.erase(changed.Steps.begin() + s);
             break;
         }
         case 6: {  // a step duplicated
@@ -214,6 +224,7 @@ std::vector<std::string> Mutants(int kind, const TText& text, const TRuleTable& 
             std::vector<std::string> step(t.Lines.begin() + 1 + 3 * s, t.Lines.begin() + 4 + 3 * s);
             t.Lines.insert(t.Lines.begin() + 4 + 3 * s, step.begin(), step.end());
             t.Recount();
+            changed.Steps.insert(changed.Steps.begin() + s, changed.Steps[static_cast<size_t>(s)]);
             break;
         }
         case 7: {  // two neighbouring steps swapped
@@ -221,14 +232,16 @@ std::vector<std::string> Mutants(int kind, const TText& text, const TRuleTable& 
                 continue;
             for (int k = 0; k < 3; k++)
                 std::swap(t.Lines[static_cast<size_t>(1 + 3 * s + k)], t.Lines[static_cast<size_t>(4 + 3 * s + k)]);
+            std::swap(changed.Steps[static_cast<size_t>(s)], changed.Steps[static_cast<size_t>(s + 1)]);
             break;
         }
         }
         std::string mutant = t.Join();
         // A mutant that reads as the text itself, or one already made, is none.
-        if (mutant == text.Join() || std::find(out.begin(), out.end(), mutant) != out.end())
+        if (mutant == text.Join() ||
+            std::any_of(out.begin(), out.end(), [&](const TMutant& m) { return m.Text == mutant; }))
             continue;
-        out.push_back(mutant);
+        out.push_back(TMutant{mutant, changed});
     }
     return out;
 }
@@ -289,17 +302,17 @@ int main(int argc, char** argv)
         }
         std::mt19937_64 random(static_cast<uint64_t>(n));
         for (int kind = 0; kind < kKindCount; kind++) {
-            for (const std::string& mutant : Mutants(kind, Split(text), rules, theories, source.Theory, random, per)) {
+            for (const TMutant& mutant : Mutants(kind, Split(text), rules, theories, source, random, per)) {
                 FILE* file = std::fopen(scratch.c_str(), "wb");
                 if (!file)
                     return 1;
-                std::fwrite(mutant.data(), 1, mutant.size(), file);
+                std::fwrite(mutant.Text.data(), 1, mutant.Text.size(), file);
                 std::fclose(file);
                 made[kind]++;
-                if (checker.CheckProof(scratch, n, source).Found) {
+                if (checker.CheckProof(scratch, n, mutant.Source).Found) {
                     rejected[kind]++;
                 } else if (survivors) {
-                    std::cout << "survivor of \"" << kKinds[kind] << "\" in proof " << n << ":\n" << mutant << "\n";
+                    std::cout << "survivor of \"" << kKinds[kind] << "\" in proof " << n << ":\n" << mutant.Text << "\n";
                 }
             }
         }

@@ -129,6 +129,7 @@ TEST_F(Compile, SourcesCompileToProofTexts)
     ASSERT_TRUE(ParseProofSource("# two crossings\n"
                                  "title   Two crossings\n"
                                  "theory  symmetric\n"
+                                 "proves  [id]100-.x.x = --.--.--\n"
                                  "start   [id]100-.x.x\n"
                                  "B4-     [id]100-.--.--\n"
                                  "def [id]  --.--.--\n",
@@ -143,14 +144,14 @@ TEST_F(Compile, SourcesCompileToProofTexts)
               "0,(0,0),-1,-1,1\r\nDefinition of [id]\r\n--.--.--\r\n");
     source.Steps[1].Key = "B9";
     EXPECT_FALSE(CompileProof(source, FRules, TShapes(FRules, FTheories), &text, &error));
-    EXPECT_EQ(error, "line 5: no rule has the key \"B9\"");
+    EXPECT_EQ(error, "line 6: no rule has the key \"B9\"");
 }
 
 TEST_F(Compile, FixedRegionsAreKeptAsWritten)
 {
     TProofSource source;
     std::string error;
-    ASSERT_TRUE(ParseProofSource("title t\ntheory symmetric\nstart x.x\nregion 0,(7,8),-1,3\nB4- --.--\n", &source, &error))
+    ASSERT_TRUE(ParseProofSource("title t\ntheory symmetric\nproves x.x = --.--\nstart x.x\nregion 0,(7,8),-1,3\nB4- --.--\n", &source, &error))
         << error;
     std::string text;
     ASSERT_TRUE(CompileProof(source, FRules, TShapes(FRules, FTheories), &text, &error)) << error;
@@ -164,13 +165,15 @@ TEST_F(Compile, BadSourcesAreRefusedWithTheirLine)
         const char* error;
     };
     const Case cases[] = {
-        {"theory symmetric\nstart x\nB4- x\n", "line 3: a proof needs a title and a theory"},
+        {"theory symmetric\nproves x = x\nstart x\nB4- x\n", "line 4: a proof needs a title, a theory and the equation it proves"},
+        {"title t\ntheory symmetric\nstart x\nB4- x\n", "line 4: a proof needs a title, a theory and the equation it proves"},
+        {"title t\ntheory symmetric\nproves x\nstart x\nB4- x\n", "line 3: expected \"proves LEFT = RIGHT\" once, two grid lines"},
         {"title t\ntheory symmetric\nB4- x\n", "line 3: the first diagram comes with \"start\""},
         {"title t\ntheory symmetric\nregion 1,(0,1),0,1\n", "line 3: a region belongs to the step before it"},
         {"title t\ntheory symmetric\nstart x\nregion 1,(0,1)\n", "line 4: expected \"region FLAG,(TOP,BOTTOM),FROM,TO\""},
         {"title t\ntheory symmetric\nstart x\nstart x\n", "line 4: \"start\" gives the first diagram only"},
         {"title t\ntheory symmetric\nstart x\nB4-\n", "line 4: a step without a diagram"},
-        {"title t\ntheory symmetric\nstart x\n", "line 3: a proof has at least two diagrams"},
+        {"title t\ntheory symmetric\nproves x = x\nstart x\n", "line 4: a proof has at least two diagrams"},
         {"title t\ntheory symmetric\ngenerator f map\nstart x\nB4- x\n", "line 3: expected \"generator [NAME] KIND\""},
     };
     for (const Case& c : cases) {
