@@ -217,5 +217,11 @@ void TEqPanel::WndProc(TMessage& message) {
   // Painting goes through an off-screen bitmap; erasing first would flicker.
   if (message.Msg == WM_ERASEBKGND)
     return;
+  // A card is only a picture: the pointer passes through it to the saver
+  // form, which decides what movement and clicks do wherever they happen.
+  if (message.Msg == WM_NCHITTEST) {
+    message.Result = HTTRANSPARENT;
+    return;
+  }
   TCustomControl::WndProc(message);
 }

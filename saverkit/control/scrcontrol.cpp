@@ -33,6 +33,39 @@ void HideApplicationWindow() {
     ShowWindow(Application->Handle(), SW_HIDE);
 }
 
+// Shows the form modally over a window that may belong to another program.
+// The window is disabled meanwhile only when it was enabled, and enabled again
+// as soon as the form closes, before the form is hidden: activation then
+// returns to it.
+TModalResult ShowModalOver(TForm* form, HWND parent) {
+  bool disabled = parent && IsWindowEnabled(parent);
+  if (disabled)
+    EnableWindow(parent, FALSE);
+  auto enable = [&] {
+    if (disabled && IsWindow(parent))
+      EnableWindow(parent, TRUE);
+    disabled = false;
+  };
+  TCloseEvent saved = form->OnClose;
+  form->OnClose = [&](TObject* sender, TCloseAction& action) {
+    if (saved)
+      saved(sender, action);
+    if (action != caNone)
+      enable();
+  };
+  TModalResult result = mrNone;
+  try {
+    result = form->ShowModal();
+  } catch (...) {
+    form->OnClose = saved;
+    enable();
+    throw;
+  }
+  form->OnClose = saved;
+  enable();
+  return result;
+}
+
 }  // namespace
 
 TScrControl::TScrControl(TComponent* owner) : TComponent(owner) {
@@ -67,10 +100,12 @@ TScrControl::TScrControl(TComponent* owner) : TComponent(owner) {
 
 TScrControl::~TScrControl() {
   // Cached forms that outlive the controller get their own handlers back; the
-  // current controller never outlives the controller itself.
-  for (int slot = 0; slot < kCacheSlots; ++slot)
-    if (auto* form = dynamic_cast<TForm*>(FCheap[slot]))
-      form->OnDestroy = FCheapOnDestroy[slot];
+  // current controller never outlives the controller itself. A form in
+  // several slots was hooked once per slot, each hook saving the one before:
+  // undone from the last hook to the first, it ends with its own handler.
+  for (auto slot = FHookOrder.rbegin(); slot != FHookOrder.rend(); ++slot)
+    if (auto* form = dynamic_cast<TForm*>(FCheap[*slot]))
+      form->OnDestroy = FCheapOnDestroy[*slot];
   if (FWindow)
     DestroyWindow(FWindow);
   if (CurrentScrControl == this)
@@ -179,6 +214,7 @@ void TScrControl::HookSlot(TCacheSlot slot) {
   if (!form)
     return;
   FCheapOnDestroy[slot] = form->OnDestroy;
+  FHookOrder.push_back(slot);
   THandler handler = kCheapHandlers[slot];
   form->OnDestroy = [this, handler](TObject* sender) { (this->*handler)(sender); };
 }
@@ -351,10 +387,14 @@ void TScrControl::PerformPreview(HWND parent, bool main) {
   }
   if (!real) {
     ScrDebug(tlMsg, "Given preview a dummy.");
+    // The placeholder sits in a proxy too, so that the run ends with its host
+    // as it does with a saver form.
+    TProxy* proxy = PlaceProxy(parent, main);
+    HWND inside = proxy->FProxyWindow ? proxy->FProxyWindow : parent;
     RECT client{};
-    GetClientRect(parent, &client);
+    GetClientRect(inside, &client);
     CreateWindowExA(0, "VantixBlurb", "Blurb", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
-                    client.bottom, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+                    client.bottom, inside, nullptr, GetModuleHandleA(nullptr), nullptr);
     return;
   }
   if (main) {
@@ -377,6 +417,20 @@ void TScrControl::PerformPreview(HWND parent, bool main) {
     }
   }
 
+  TProxy* proxy = PlaceProxy(parent, main);
+
+  form->FInUse = true;
+  form->FRunMode = main ? smSPMain : smSPConfig;
+  form->SetParentWindow(proxy->FProxyWindow);
+  form->SetBorderStyle(bsNone);
+  RECT client{};
+  GetClientRect(parent, &client);
+  form->SetBounds(0, 0, client.right, client.bottom);
+  ScrDebug(tlMsg, "Preview is hooked in to proxy; about to show it.");
+  form->Show();
+}
+
+TProxy* TScrControl::PlaceProxy(HWND parent, bool main) {
   TProxy* proxy;
   if (!FProxyPool.empty()) {
     proxy = FProxyPool.front();
@@ -393,23 +447,19 @@ void TScrControl::PerformPreview(HWND parent, bool main) {
       SPConfigProxyOnDestroy(owner, hwnd, msg, wp, lp);
     };
   proxy->ChangeParentHwnd(parent);
-
-  form->FInUse = true;
-  form->FRunMode = main ? smSPMain : smSPConfig;
-  form->SetParentWindow(proxy->FProxyWindow);
-  form->SetBorderStyle(bsNone);
-  RECT client{};
-  GetClientRect(parent, &client);
-  form->SetBounds(0, 0, client.right, client.bottom);
-  ScrDebug(tlMsg, "Preview is hooked in to proxy; about to show it.");
-  form->Show();
+  return proxy;
 }
 
 void TScrControl::DetachPreview(TProxy* proxy) {
+  // The proxy's child may have been put there by anyone: the form is taken
+  // only from a window of this process that the forms layer knows.
   HWND child = proxy->FProxyWindow ? GetWindow(proxy->FProxyWindow, GW_CHILD) : nullptr;
-  auto* object = child ? reinterpret_cast<TObject*>(SendMessageA(child, SCR_MESSAGE, SCR_GETOBJECT, 0))
-                       : nullptr;
-  if (auto* form = dynamic_cast<TScrForm*>(object)) {
+  DWORD process = 0;
+  if (child)
+    GetWindowThreadProcessId(child, &process);
+  TWinControl* control =
+      child && process == GetCurrentProcessId() ? TWinControl::FromHandle(child) : nullptr;
+  if (auto* form = dynamic_cast<TScrForm*>(control)) {
     form->Hide();
     form->FInUse = false;
     form->SetParentWindow(nullptr);
@@ -492,15 +542,11 @@ void TScrControl::PerformConfig(HWND parent, bool active, int x, int y) {
     FActiveConfigPos = POINT{dialog->Left(), dialog->Top()};
     dialog->FInUse = false;
   } else {
-    if (parent)
-      EnableWindow(parent, FALSE);
     dialog->SetPosition(poDefaultPosOnly);
     if (parent)
       dialog->SetParentWindow(parent);
     HideApplicationWindow();
-    dialog->ShowModal();
-    if (parent)
-      EnableWindow(parent, TRUE);
+    ShowModalOver(dialog, parent);
     dialog->SetParentWindow(nullptr);
     dialog->FInUse = false;
   }
@@ -519,12 +565,8 @@ void TScrControl::PerformChangePassword(HWND parent) {
     if (!FCheap[csPasswordChange])
       CacheAndHook(csPasswordChange, form);
     form->SetParentWindow(parent);
-    if (parent)
-      EnableWindow(parent, FALSE);
     HideApplicationWindow();
-    form->ShowModal();
-    if (parent)
-      EnableWindow(parent, TRUE);
+    ShowModalOver(form, parent);
   } else if (RequirePassword == rpNever) {
     MessageBoxA(parent, "This screen saver does not use a password", "Screen saver", MB_OK);
   } else {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 class TProxy;
 class TScrSettings;
@@ -110,6 +111,9 @@ private:
   void CacheAndHook(TCacheSlot slot, TObject* object);
   void CheapDestroy(TCacheSlot slot, TObject* Sender);
   void DetachPreview(TProxy* proxy);
+  // A proxy from the pool (or a new one) placed in the host, reporting the
+  // host's end as a main or a configuration preview.
+  TProxy* PlaceProxy(HWND parent, bool main);
   void HookSlot(TCacheSlot slot);
 
   HWND FWindow = nullptr;
@@ -122,4 +126,6 @@ private:
   TCloseEvent FSavedOnClose;
   std::array<TObject*, kCacheSlots> FCheap{};
   std::array<TNotifyEvent, kCacheSlots> FCheapOnDestroy{};
+  // The slots in the order they were hooked, to unhook them in reverse.
+  std::vector<TCacheSlot> FHookOrder;
 };

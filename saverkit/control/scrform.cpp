@@ -40,6 +40,33 @@ TScrForm::TScrForm(TComponent* owner) : TScrBase(owner) {
   ScrReadGeneralRegistry();
 }
 
+TScrForm::~TScrForm() {
+  *FAlive = false;
+}
+
+void TScrForm::TakeMouseOrigin() {
+  // Where the cursor cannot be read (another desktop has the input), the
+  // origin is taken at the first move that can read it.
+  FHasMouseOrigin = GetCursorPos(&FMouseOrigin) != FALSE;
+}
+
+bool TScrForm::MouseMovedBeyondThreshold() {
+  POINT now;
+  if (!GetCursorPos(&now))
+    return false;  // a cursor that cannot be read has not moved
+  if (!FHasMouseOrigin) {
+    FMouseOrigin = now;
+    FHasMouseOrigin = true;
+    return false;
+  }
+  // In 64 bits: the squares of distances and thresholds above 65535 do not
+  // fit in 32.
+  auto dx = static_cast<std::int64_t>(now.x) - FMouseOrigin.x;
+  auto dy = static_cast<std::int64_t>(now.y) - FMouseOrigin.y;
+  auto threshold = static_cast<std::int64_t>(FMouseThreshold);
+  return dx * dx + dy * dy > threshold * threshold;
+}
+
 void TScrForm::CreateParams(TCreateParams& params) {
   TScrBase::CreateParams(params);
   if (CurrentScrMode == smSFull && CurrentScrControl && !CurrentScrControl->IsDebug)
@@ -111,7 +138,7 @@ void TScrForm::Decide(TMessage& message, bool& passOn) {
                           ", but there's still no ScrControl object. What's up?");
       ScrTerminate();
     }
-    GetCursorPos(&FMouseOrigin);
+    TakeMouseOrigin();
     FStartTick = GetTickCount();
     break;
   case WM_ACTIVATE:
@@ -131,6 +158,7 @@ void TScrForm::Decide(TMessage& message, bool& passOn) {
       passOn = false;
     break;
   case WM_KEYDOWN:
+  case WM_SYSKEYDOWN:
     if (quietFull && InputEnabled() && !Debug()) {
       WPARAM key = message.WParam;
       if (key == VK_CONTROL || key == VK_SHIFT || key == VK_SCROLL) {
@@ -151,11 +179,7 @@ void TScrForm::Decide(TMessage& message, bool& passOn) {
     if (quietFull && FMouseThreshold < 100000 && InputEnabled() && !Debug()) {
       // The real cursor, not the message's coordinates: the system sends a
       // move when a window appears under a cursor that has not moved.
-      POINT now;
-      GetCursorPos(&now);
-      auto dx = static_cast<std::uint32_t>(now.x - FMouseOrigin.x);
-      auto dy = static_cast<std::uint32_t>(now.y - FMouseOrigin.y);
-      if (dx * dx + dy * dy > FMouseThreshold * FMouseThreshold) {
+      if (MouseMovedBeyondThreshold()) {
         ScrDebug(tlMsg, "Full mouse move: closing...");
         FPendingAction = saClose;
       }
@@ -189,15 +213,25 @@ void TScrForm::WndProc(TMessage& message) {
     message.Result = TRUE;
     return;
   }
+  if (message.Msg == SCR_MESSAGE && message.WParam == SCR_DEACTIVATED) {
+    FDeactivationPosted = false;
+    CloseIfOthersHaveTheInput();
+    return;
+  }
   bool passOn = true;
   if (!FInWndProc)
     FPendingAction = saNone;
   bool wasInWndProc = FInWndProc;
   FInWndProc = true;
 
+  // The forms layer deletes a form inside its release message: nothing of
+  // the form may be touched after that.
+  std::shared_ptr<bool> alive = FAlive;
   Decide(message, passOn);
   if (passOn)
     TScrBase::WndProc(message);
+  if (!*alive)
+    return;
   FInWndProc = wasInWndProc;
 
   switch (message.Msg) {
@@ -205,6 +239,7 @@ void TScrForm::WndProc(TMessage& message) {
   case WM_ACTIVATEAPP:
   case WM_NCACTIVATE:
   case WM_KEYDOWN:
+  case WM_SYSKEYDOWN:
   case WM_MOUSEMOVE:
   case WM_LBUTTONDOWN:
   case WM_RBUTTONDOWN:
@@ -229,10 +264,18 @@ void TScrForm::WndProc(TMessage& message) {
   FPendingAction = saNone;
   ScrDebug(tlMsg, std::string("Acting upon ") + ActionName(action));
   if (action == saClose) {
+    bool deactivation = message.Msg == WM_NCACTIVATE || message.Msg == WM_ACTIVATEAPP ||
+                        message.Msg == WM_ACTIVATE;
     if (message.Msg == WM_NCACTIVATE)
       message.Result = 0;
-    else if (message.Msg != WM_ACTIVATEAPP && message.Msg != WM_ACTIVATE)
+    // Closing in the middle of a change of activation would show a password
+    // dialog there: the form looks again once the change is over.
+    if (deactivation && !FDeactivationPosted) {
+      FDeactivationPosted = true;
+      PostMessageA(Handle(), SCR_MESSAGE, SCR_DEACTIVATED, 0);
+    } else if (!deactivation) {
       Close();
+    }
   } else if (action == saActiveConfig) {
     if (!CurrentScrControl->CheckPasswordForActiveConfig || !TestRequirePassword() ||
         VerifyPassword())
@@ -241,6 +284,22 @@ void TScrForm::WndProc(TMessage& message) {
 }
 
 void TScrForm::ScrAction(TMessage&) {}
+
+void TScrForm::CloseIfOthersHaveTheInput() {
+  if (!FullScreen() || FInDialog || Debug() || !CurrentScrControl || Designing())
+    return;
+  // A deactivation that the form hears of while a window of this program is
+  // still in front (a message sent from outside, or activation passing
+  // between the program's own windows) leaves it running.
+  HWND foreground = GetForegroundWindow();
+  DWORD process = 0;
+  if (foreground)
+    GetWindowThreadProcessId(foreground, &process);
+  if (foreground && process == GetCurrentProcessId())
+    return;
+  ScrDebug(tlMsg, "Another program has the input: closing...");
+  Close();
+}
 
 void TScrForm::Close() {
   if (!CloseQuery())
@@ -346,7 +405,7 @@ void TScrForm::ScrBeginDialog() {
 void TScrForm::ScrEndDialog() {
   FInDialog = false;
   ShowCursor(FALSE);
-  GetCursorPos(&FMouseOrigin);
+  TakeMouseOrigin();
   if (OnScrEndDialog)
     OnScrEndDialog(this);
 }

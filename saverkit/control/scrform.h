@@ -10,6 +10,7 @@
 #include "saverkit/control/scrmode.h"
 
 #include <cstdint>
+#include <memory>
 
 class TScrSettings;
 
@@ -39,6 +40,7 @@ enum TScrFormAction : std::uint8_t { saNone, saClose, saActiveConfig };
 class TScrForm : public TScrBase {
 public:
   explicit TScrForm(TComponent* owner);
+  ~TScrForm() override;
 
   TNotifyEvent OnScrBeginDialog;
   TNotifyEvent OnScrEndDialog;
@@ -82,11 +84,22 @@ private:
   bool Debug() const;
   void Decide(TMessage& message, bool& passOn);
   void ApplyControllerLimits();
+  void TakeMouseOrigin();
+  bool MouseMovedBeyondThreshold();
+  // After the form lost activation: a full-screen saver whose input has gone
+  // to another program, with no dialog of its own open, closes.
+  void CloseIfOthersHaveTheInput();
 
   bool FClosePermitted = false;
   bool FInDialog = false;
   bool FInWndProc = false;
+  // Cleared by the destructor; WndProc holds on to it to learn whether the
+  // form was deleted while it handled a message.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   POINT FMouseOrigin{0, 0};
+  bool FHasMouseOrigin = false;
+  // One look after a change of activation, however many messages it sent.
+  bool FDeactivationPosted = false;
   DWORD FStartTick = 0;
   DWORD FPasswordDelay = 0;
   DWORD FMouseThreshold = 0;

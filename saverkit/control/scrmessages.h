@@ -12,3 +12,4 @@ constexpr WPARAM SCR_HADENOUGH = 4;  // posted by a timer's worker that stopped 
 constexpr WPARAM SCR_TICK = 5;       // sent by a timer's worker: run one tick
 constexpr WPARAM SCR_ALERT = 6;      // sent by a timer to its own window: wake the worker
 constexpr WPARAM SCR_THREADENDED = 7;  // posted by an ending worker to its miser
+constexpr WPARAM SCR_DEACTIVATED = 8;  // posted by a saver form to itself after losing activation

@@ -3,9 +3,11 @@
 #include "forms/forms.h"
 #include "saverkit/control/scrdebug.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 TScrControl* CurrentScrControl = nullptr;
 TScrMode CurrentScrMode = smNone;
@@ -67,6 +69,69 @@ HWND ExistingWindowOrForeground(const char* p) {
   if (*p && ReadInteger(p, value) && IsWindow(HandleFromInteger(value)))
     return HandleFromInteger(value);
   return GetForegroundWindow();
+}
+
+// A program of that name in the folder, or an empty string.
+std::string ProgramIn(const std::string& folder, const char* name) {
+  if (folder.empty())
+    return {};
+  std::string path = folder;
+  if (path.back() != '\\' && path.back() != '/')
+    path += '\\';
+  path += name;
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return {};
+  return path;
+}
+
+// A folder named in full: from a drive's root or a network share. Anything
+// else in the path would be looked for from the current folder.
+bool IsFullFolder(const std::string& folder) {
+  bool drive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
+               folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/');
+  bool share = folder.size() >= 2 && folder[0] == '\\' && folder[1] == '\\';
+  return drive || share;
+}
+
+// The preview host's program: beside this program, else in a folder of the
+// path named in full. The current folder is never searched: whoever chose it
+// may have put a program of that name there. Empty when there is none.
+std::string PeekboxProgram() {
+  constexpr const char* kFileName = "Peekbox.exe";
+  std::vector<char> buffer(MAX_PATH);
+  DWORD length;
+  while ((length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) ==
+             buffer.size() &&
+         buffer.size() < 32768)
+    buffer.resize(buffer.size() * 2);
+  std::string self(buffer.data(), length < buffer.size() ? length : 0);
+  size_t slash = self.find_last_of("\\/");
+  if (slash != std::string::npos) {
+    std::string beside = ProgramIn(self.substr(0, slash), kFileName);
+    if (!beside.empty())
+      return beside;
+  }
+  DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
+  std::vector<char> path(size + 1);
+  if (size == 0 || GetEnvironmentVariableA("PATH", path.data(), size) == 0)
+    return {};
+  std::string folders = path.data();
+  for (size_t start = 0; start <= folders.size();) {
+    size_t end = folders.find(';', start);
+    if (end == std::string::npos)
+      end = folders.size();
+    std::string folder = folders.substr(start, end - start);
+    if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
+      folder = folder.substr(1, folder.size() - 2);
+    if (IsFullFolder(folder)) {
+      std::string found = ProgramIn(folder, kFileName);
+      if (!found.empty())
+        return found;
+    }
+    start = end + 1;
+  }
+  return {};
 }
 
 bool Lower(char c, char letter) {
@@ -161,7 +226,9 @@ HWND CheckForPeekbox() {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     TProcessHandles process;
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE,
+    std::string program = PeekboxProgram();
+    if (program.empty() ||
+        !CreateProcessA(program.c_str(), commandLine, nullptr, nullptr, FALSE,
                         CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
                         &startup, &process.Info)) {
       ShowError("Error creating Peekbox process");

@@ -139,6 +139,7 @@ TScrTimer::TScrTimer(TComponent* owner) : TComponent(owner) {
 }
 
 TScrTimer::~TScrTimer() {
+  *FAlive = false;
   FEnabled = false;
   UpdateTimer();
   for (TThreadMiser* miser : FMisers)
@@ -266,6 +267,10 @@ void TScrTimer::Release(TScrTimerThread* data) {
   DWORD threadId = data->FThreadId;
   EnterCriticalSection(&data->FLock);
   data->FRunning = false;
+  // A worker waiting out its interval would sleep on until its end: it waits
+  // for the alert, not for messages. It closes the event only after it has
+  // seen FRunning clear, which it reads under the lock.
+  SetEvent(data->FAlert);
   LeaveCriticalSection(&data->FLock);
   PostThreadMessageA(threadId, WM_QUIT, 0, 0);
 }
@@ -289,8 +294,11 @@ void TScrTimer::OrvoWndProc(TMessage& message) {
       ScrDebug(tlErr, "Timer " + Name() + " SCR_HADENOUGH: strangely, the timer had disappeared!");
     break;
   }
-  case SCR_TICK:
+  case SCR_TICK: {
     // A tick that a worker asked for just before it was let go runs no more.
+    // The handler may destroy the timer: nothing of it is touched then, and
+    // the worker, let go by the destruction, is told to look again at once.
+    std::shared_ptr<bool> alive = FAlive;
     if (ThreadData()) {
       try {
         Timer();
@@ -299,8 +307,13 @@ void TScrTimer::OrvoWndProc(TMessage& message) {
           Application->HandleException(error);
       }
     }
+    if (!*alive) {
+      message.Result = static_cast<LRESULT>(kTickAtOnce);
+      return;
+    }
     message.Result = static_cast<LRESULT>(FInterval);
     break;
+  }
   case SCR_ALERT:
     if (TScrTimerThread* data = ThreadData())
       SetEvent(data->FAlert);

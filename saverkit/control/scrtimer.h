@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TScrTimer;
@@ -85,6 +86,9 @@ private:
   static void Release(TScrTimerThread* data);
 
   HWND FWindow = nullptr;
+  // Cleared by the destructor; a tick holds on to it to learn whether its
+  // handler has destroyed the timer.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   bool FEnabled = true;
   std::uint32_t FInterval = 10;
   TNotifyEvent FOnTimer;

@@ -26,7 +26,7 @@ TValueKey::TValueKey(TOpenMode mode, const char* path) {
   LONG result = mode == CreateIfMissing
                     ? RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr,
                                       REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &FKey, nullptr)
-                    : RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &FKey);
+                    : RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &FKey);
   if (result != ERROR_SUCCESS)
     FKey = nullptr;
 }

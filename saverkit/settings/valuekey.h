@@ -15,7 +15,9 @@ using TCornerModes = std::array<TScrCornerMode, kCornerCount>;
 class TValueKey {
 public:
   enum TOpenMode { OpenExisting, CreateIfMissing };
-  // Opens the key with full access; CreateIfMissing creates it (non-volatile).
+  // OpenExisting opens the key for reading only, so that a key the user may
+  // read but not write is still read; CreateIfMissing opens it with full
+  // access, creating it (non-volatile) when it is missing.
   explicit TValueKey(TOpenMode mode, const char* path = kScreenSaversKey);
   ~TValueKey();
   TValueKey(const TValueKey&) = delete;

@@ -78,8 +78,10 @@ TEST_P(FormCloseTest, CloseFollowsTheQueryAndTheAction) {
   TForm* main = nullptr;
   FApplication->CreateForm(main);
   auto* form = new TForm(FApplication.get());
-  bool destroyed = false;
-  form->OnDestroy = [&](TObject*) { destroyed = true; };
+  // A form that is not freed here goes with the application after the test
+  // body: its handler must not write to this frame then.
+  auto destroyed = std::make_shared<bool>(false);
+  form->OnDestroy = [destroyed](TObject*) { *destroyed = true; };
   form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = c.canClose; };
   form->OnClose = [&](TObject*, TCloseAction& action) {
     EXPECT_EQ(action, caHide);
@@ -91,7 +93,7 @@ TEST_P(FormCloseTest, CloseFollowsTheQueryAndTheAction) {
   HWND window = form->Handle();
   SendMessageA(window, WM_CLOSE, 0, 0);
   FApplication->ProcessMessages();
-  EXPECT_EQ(destroyed, c.destroyedAfter);
+  EXPECT_EQ(*destroyed, c.destroyedAfter);
   EXPECT_EQ(IsWindow(window) && IsWindowVisible(window), c.visibleAfter);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -47,7 +49,8 @@ TChildResult RunChild(const std::string& commandLine, const TChildOptions& optio
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
   DWORD flags = options.Debug ? DEBUG_ONLY_THIS_PROCESS : 0;
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, environment.data(),
+  if (!CreateProcessA(options.Program.empty() ? nullptr : options.Program.c_str(), line.data(),
+                      nullptr, nullptr, FALSE, flags, environment.data(),
                       options.WorkingDirectory.empty() ? nullptr : options.WorkingDirectory.c_str(),
                       &startup, &info))
     return result;
@@ -249,6 +252,121 @@ void PumpMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+namespace {
+
+std::atomic<int> AccessViolations{0};
+
+// The memory that GuardedRelease made unusable: faults there are uses after
+// free. The system raises access violations of its own elsewhere now and
+// then, which do not count.
+struct TReleasedRegion {
+  std::atomic<std::uintptr_t> Start{0};
+  std::atomic<std::uintptr_t> End{0};
+};
+TReleasedRegion ReleasedRegions[256];
+std::atomic<unsigned> ReleasedCount{0};
+
+bool InReleasedRegion(std::uintptr_t address) {
+  unsigned count = std::min<unsigned>(ReleasedCount, 256);
+  for (unsigned i = 0; i < count; ++i)
+    if (address >= ReleasedRegions[i].Start && address < ReleasedRegions[i].End)
+      return true;
+  return false;
+}
+
+LONG CALLBACK CountAccessViolation(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+  if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2 &&
+      InReleasedRegion(static_cast<std::uintptr_t>(record->ExceptionInformation[1])))
+    ++AccessViolations;
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+void* GuardedAllocate(size_t size) {
+  void* memory = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (!memory)
+    throw std::bad_alloc();
+  return memory;
+}
+
+void GuardedRelease(void* memory) {
+  if (!memory)
+    return;
+  MEMORY_BASIC_INFORMATION info{};
+  VirtualQuery(memory, &info, sizeof info);
+  DWORD previous = 0;
+  VirtualProtect(memory, info.RegionSize, PAGE_NOACCESS, &previous);
+  unsigned slot = ReleasedCount++;
+  if (slot < 256) {
+    auto start = reinterpret_cast<std::uintptr_t>(memory);
+    ReleasedRegions[slot].Start = start;
+    ReleasedRegions[slot].End = start + info.RegionSize;
+  }
+}
+
+TFaultCounter::TFaultCounter() {
+  AccessViolations = 0;
+  FHandler = AddVectoredExceptionHandler(1, CountAccessViolation);
+}
+
+TFaultCounter::~TFaultCounter() {
+  if (FHandler)
+    RemoveVectoredExceptionHandler(FHandler);
+}
+
+int TFaultCounter::Faults() const {
+  return AccessViolations;
+}
+
+namespace {
+
+// Writes a pointer into the import table, which the loader may have made
+// read-only.
+void WriteSlot(void** slot, void* value) {
+  DWORD previous = 0;
+  if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous))
+    return;
+  *slot = value;
+  VirtualProtect(slot, sizeof *slot, previous, &previous);
+}
+
+}  // namespace
+
+TImportPatch::TImportPatch(const char* library, const char* function, void* replacement) {
+  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (!directory.VirtualAddress)
+    return;
+  for (auto* import = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+       import->Name; ++import) {
+    if (_stricmp(reinterpret_cast<const char*>(base + import->Name), library) != 0 ||
+        !import->OriginalFirstThunk)
+      continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+        continue;
+      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0)
+        continue;
+      FSlot = reinterpret_cast<void**>(&slots->u1.Function);
+      FOriginal = *FSlot;
+      WriteSlot(FSlot, replacement);
+      return;
+    }
+  }
+}
+
+TImportPatch::~TImportPatch() {
+  if (FSlot)
+    WriteSlot(FSlot, FOriginal);
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {

@@ -28,6 +28,9 @@ struct TChildOptions {
   bool Debug = false;                              // collect OutputDebugString
   DWORD TimeoutMs = 20000;
   std::string WorkingDirectory;                    // empty: ours
+  // The program to start; empty: the one the command line names. Given, the
+  // command line is passed as it is, even one that names no program.
+  std::string Program;
 };
 
 TChildResult RunChild(const std::string& commandLine, const TChildOptions& options = {});
@@ -129,6 +132,55 @@ bool FileExists(const std::string& path);
 // The pixels of an area of a device context (null: the screen), as 0xRRGGBB,
 // row by row from the top.
 std::vector<std::uint32_t> DcPixels(HDC source, int x, int y, int width, int height);
+
+// Memory that becomes unreadable and unwritable when it is released, so that a
+// use after free faults at once instead of going unseen. Each allocation takes
+// pages of its own, which stay reserved: for a few objects per test only.
+void* GuardedAllocate(size_t size);
+void GuardedRelease(void* memory);
+
+// Counts the access violations of this process while it lives, including
+// those that the system swallows (a fault inside a window procedure that a
+// message from another thread or the system's own calls reached).
+class TFaultCounter {
+public:
+  TFaultCounter();
+  ~TFaultCounter();
+  TFaultCounter(const TFaultCounter&) = delete;
+  TFaultCounter& operator=(const TFaultCounter&) = delete;
+  int Faults() const;
+
+private:
+  void* FHandler = nullptr;
+};
+
+// An object of T whose memory faults on any use once it is deleted.
+template <class T>
+class TGuarded : public T {
+public:
+  using T::T;
+  static void* operator new(size_t size) { return GuardedAllocate(size); }
+  static void operator delete(void* memory) { GuardedRelease(memory); }
+};
+
+// Replaces a function that this executable imports from a library with
+// another, for the executable's own calls (the code under test is linked into
+// it), and puts the original back when the object goes. This lets a test make
+// a system call fail or answer what it chooses.
+class TImportPatch {
+public:
+  TImportPatch(const char* library, const char* function, void* replacement);
+  ~TImportPatch();
+  TImportPatch(const TImportPatch&) = delete;
+  TImportPatch& operator=(const TImportPatch&) = delete;
+  // False when the executable does not import the function.
+  bool Patched() const { return FSlot != nullptr; }
+  void* Original() const { return FOriginal; }
+
+private:
+  void** FSlot = nullptr;
+  void* FOriginal = nullptr;
+};
 
 // Handles every message waiting for this thread.
 void PumpMessages();

@@ -10,6 +10,7 @@
 #include "proof/proof.h"
 #include "proof/rewrite.h"
 #include "proof/vec.h"
+#include "tools/proofcheck/compile.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const size_t kGridLimit = 1997;
 const uint64_t kExhaustiveLimit = 256;
 // Otherwise this many random draws: relations need many, while two polynomial
 // values over a large prime field agree by chance with negligible probability.
-const int kBooleanDraws = 48;
+const int kBooleanDraws = 400;
 const int kLinearDraws = 2;
 
 TCheckFault Fault(int step, const std::string& message)
@@ -127,143 +128,34 @@ std::string RegionFault(const TGrid& before, const TGrid& after, const TRewriteR
     return "";
 }
 
+std::string RegionText(bool flag, const TRewriteRegion& region)
+{
+    return std::to_string(flag ? 1 : 0) + ",(" + std::to_string(region.Top) + "," + std::to_string(region.Bottom) + ")," +
+           std::to_string(region.From) + "," + std::to_string(region.To);
+}
+
+// What is wrong with the header of the step before a rewrite, or "": its
+// region must be the one the compiler computes for the rule's instance.
+std::string RegionMismatch(const TStep& step, const TGrid& after, const TInstance* instance)
+{
+    if (step.Region.From == -1)
+        return "the step has no region, but a step follows";
+    if (step.Region.Top > step.Region.Bottom)
+        return "the region's top row lies below its bottom row";
+    TRewriteRegion expected;
+    std::string error;
+    if (!FindRegion(*step.Grid, after, instance, &expected, &error))
+        return error;
+    if (!step.Flag || expected.From != step.Region.From || expected.To != step.Region.To ||
+        expected.Top != step.Region.Top || expected.Bottom != step.Region.Bottom)
+        return "the region " + RegionText(step.Flag, step.Region) + " is not what the rewrite changes, " +
+               RegionText(true, expected);
+    return "";
+}
+
 std::string Arity(int in, int out)
 {
     return std::to_string(in) + " -> " + std::to_string(out);
-}
-
-// The glyphs of a grid line in reading order (columns left to right, cells
-// top to bottom) as tokens: the glyph character, or the symbol Name of a box
-// or node. Plain wires and frame bars say nothing about a rewrite and are
-// left out.
-std::vector<std::string> ReadingTokens(const std::string& line)
-{
-    const char* chars = "?-x<>!n)KklL[_:w";
-    std::vector<std::string> tokens;
-    TGrid grid("tokens");
-    grid.Parse(line.c_str());
-    for (int j = 0; j < grid.ColumnCount(); j++) {
-        TVec* cells = grid.Column(j);
-        for (int i = 0; i < cells->Count(); i++) {
-            GlyphCode code = cells->GetCode(i);
-            int kind = GlyphKind(code);
-            if (kind == gkWires || kind == gkThrough || kind == gkFrameTop || kind == gkFrameBottom)
-                continue;
-            if (kind == gkBox)
-                tokens.push_back(BoxName(GlyphCaption(code)));
-            else if (kind == gkNode)
-                tokens.push_back(NodeName(GlyphCaption(code)));
-            else
-                tokens.push_back(std::string(1, chars[kind]));
-        }
-    }
-    return tokens;
-}
-
-// Whether tokens match pattern, where "*" stands for any run of one or more
-// tokens.
-bool MatchTokens(const std::vector<std::string>& tokens, size_t t, const std::vector<std::string>& pattern, size_t p)
-{
-    if (p == pattern.size())
-        return t == tokens.size();
-    if (pattern[p] == "*") {
-        for (size_t k = t + 1; k <= tokens.size(); k++) {
-            if (MatchTokens(tokens, k, pattern, p + 1))
-                return true;
-        }
-        return false;
-    }
-    return t < tokens.size() && tokens[t] == pattern[p] && MatchTokens(tokens, t + 1, pattern, p + 1);
-}
-
-uint64_t Binomial(size_t n, size_t k)
-{
-    uint64_t result = 1;
-    for (size_t i = 1; i <= k; i++)
-        result = result * (n - k + i) / i;
-    return result;
-}
-
-// Whether tokens[t..] is the run kept[k..] interleaved with a run that
-// matches pattern[p..].
-bool MatchInterleaved(const std::vector<std::string>& tokens, size_t t, const std::vector<std::string>& kept, size_t k,
-                      const std::vector<std::string>& pattern, size_t p)
-{
-    // A "+" marks a wildcard that has taken a token and may end.
-    if (t == tokens.size())
-        return k == kept.size() && (p == pattern.size() || (p + 1 == pattern.size() && pattern[p] == "+"));
-    if (k < kept.size() && tokens[t] == kept[k] && MatchInterleaved(tokens, t + 1, kept, k + 1, pattern, p))
-        return true;
-    if (p < pattern.size() && (pattern[p] == "*" || pattern[p] == "+")) {
-        std::vector<std::string> taken = pattern;
-        taken[p] = "+";
-        if (MatchInterleaved(tokens, t + 1, kept, k, taken, p))
-            return true;
-        if (pattern[p] == "+" && p + 1 < pattern.size())
-            return MatchInterleaved(tokens, t, kept, k, pattern, p + 1);
-        return false;
-    }
-    return p < pattern.size() && tokens[t] == pattern[p] && MatchInterleaved(tokens, t + 1, kept, k, pattern, p + 1);
-}
-
-// The longest run of tokens a rewrite may change, and the most choices of the
-// glyphs that stay in it, as far as its shape is checked.
-const size_t kShapeWindow = 24;
-const uint64_t kShapeChoices = 1u << 16;
-
-// Whether after arises from before by a rewrite of the rule's shape: a run of
-// tokens is replaced, and within it the glyphs that the rule does not name
-// (those on the rule's plain wires) stay in order, while the others match lhs
-// before and rhs after.
-bool FitsShape(const std::vector<std::string>& before, const std::vector<std::string>& after,
-               const std::vector<std::string>& lhs, const std::vector<std::string>& rhs)
-{
-    size_t common = 0;
-    while (common < before.size() && common < after.size() && before[common] == after[common])
-        common++;
-    for (size_t prefix = 0; prefix <= common; prefix++) {
-        for (size_t suffix = 0; prefix + suffix <= before.size() && prefix + suffix <= after.size(); suffix++) {
-            if (suffix > 0 && before[before.size() - suffix] != after[after.size() - suffix])
-                break;
-            std::vector<std::string> removed(before.begin() + static_cast<long>(prefix), before.end() - static_cast<long>(suffix));
-            std::vector<std::string> inserted(after.begin() + static_cast<long>(prefix), after.end() - static_cast<long>(suffix));
-            if (removed.size() > kShapeWindow || inserted.size() > kShapeWindow)
-                continue;
-            // Without wildcards the left side fixes how many glyphs stay.
-            const bool wild = std::count(lhs.begin(), lhs.end(), "*") > 0;
-            if (!wild && removed.size() < lhs.size())
-                continue;
-            const size_t stay = removed.size() - lhs.size();
-            if (!wild && Binomial(removed.size(), stay) > kShapeChoices)
-                continue;
-            if (wild && (uint64_t(1) << removed.size()) > kShapeChoices)
-                continue;
-            // Every choice of the glyphs that stay: all subsets, or (without
-            // wildcards) the subsets of the one size that fits.
-            const uint32_t all = (1u << removed.size()) - 1;
-            uint32_t mask = wild ? 0 : (1u << stay) - 1;
-            for (;;) {
-                std::vector<std::string> kept, rest;
-                for (size_t k = 0; k < removed.size(); k++)
-                    (mask & (1u << k) ? kept : rest).push_back(removed[k]);
-                if (MatchTokens(rest, 0, lhs, 0) && MatchInterleaved(inserted, 0, kept, 0, rhs, 0))
-                    return true;
-                if (mask == all || (!wild && mask == 0))
-                    break;
-                if (wild) {
-                    mask++;
-                } else {
-                    // The next subset of the same size (Gosper).
-                    uint32_t low = mask & (0u - mask);
-                    uint32_t ripple = mask + low;
-                    mask = (((ripple ^ mask) >> 2) / low) | ripple;
-                    if (mask > all)
-                        break;
-                }
-            }
-        }
-    }
-    return false;
 }
 
 // The value of a generator that a hypothesis pins down to the diagram line
@@ -291,33 +183,9 @@ bool PinnedValue(const std::string& line, const TSymbol& symbol, const TModel& m
 
 }  // namespace
 
-TChecker::TChecker(const TRuleTable& rules, const TTheories& theories) : FRules(rules), FTheories(theories)
+TChecker::TChecker(const TRuleTable& rules, const TTheories& theories)
+    : FRules(rules), FTheories(theories), FShapes(rules, theories)
 {
-}
-
-std::vector<std::string> TChecker::RuleTokens(const TRule& rule, const std::string& side) const
-{
-    const TTheory* theory = FTheories.Find(rule.Theory);
-    std::vector<std::string> tokens = ReadingTokens(side);
-    for (std::string& token : tokens) {
-        if (token.size() < 3 || (token[0] != '[' && token[0] != ':'))
-            continue;
-        bool literal = FRules.Definitions().count(token) > 0;
-        auto kind = rule.Generators.find(token);
-        literal = literal || (kind != rule.Generators.end() && kind->second[0] == '=');
-        for (size_t k = 0; theory && k < theory->Models.size(); k++)
-            literal = literal || theory->Models[k].Constants.count(token) > 0;
-        if (!literal)
-            token = "*";
-    }
-    return tokens;
-}
-
-bool TChecker::LayoutOnly(const TRule& rule) const
-{
-    std::vector<std::string> lhs = RuleTokens(rule, rule.Lhs), rhs = RuleTokens(rule, rule.Rhs);
-    auto wild = [](const std::string& token) { return token == "*"; };
-    return std::all_of(lhs.begin(), lhs.end(), wild) && std::all_of(rhs.begin(), rhs.end(), wild) && lhs.size() == rhs.size();
 }
 
 TCheckFault TChecker::CheckFormat(const std::string& text) const
@@ -375,46 +243,80 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number, const TPro
         grids.push_back(lines[3 + 3 * static_cast<size_t>(i)]);
 
     const int last = proof.StepCount() - 1;
-    for (int i = 0; i <= last; i++) {
+    if (static_cast<size_t>(proof.StepCount()) != source.Steps.size())
+        return Fault(-1, "the text has " + std::to_string(proof.StepCount()) + " steps, its source " +
+                             std::to_string(source.Steps.size()));
+    TStep* first = proof.Step(0);
+    if (!first->Label.empty() || first->Rule != 0)
+        return Fault(0, "the first step has an empty label and rule 0");
+    for (int i = 1; i <= last; i++) {
         TStep* step = proof.Step(i);
-        if (i == 0) {
-            if (!step->Label.empty() || step->Rule != 0)
-                return Fault(0, "the first step has an empty label and rule 0");
-        } else {
-            const TRule* rule = FRules.FindLabel(step->Label);
-            if (!rule)
-                return Fault(i, "no rule has the label \"" + step->Label + "\"");
-            if (step->Rule != rule->Number)
-                return Fault(i, "the rule \"" + rule->Label + "\" has the number " + std::to_string(rule->Number) +
-                                    ", the header says " + std::to_string(step->Rule));
-            if (!FTheories.Includes(source.Theory, rule->Theory))
-                return Fault(i, "the rule \"" + rule->Label + "\" belongs to the theory " + rule->Theory +
-                                    ", which " + source.Theory + " does not include");
-            if (!LayoutOnly(*rule) && !FitsShape(ReadingTokens(grids[static_cast<size_t>(i - 1)]), ReadingTokens(grids[static_cast<size_t>(i)]),
-                           RuleTokens(*rule, rule->Lhs), RuleTokens(*rule, rule->Rhs)))
-                return Fault(i, "the step does not have the shape of the rule \"" + rule->Label + "\"");
-            if (rule->Definition) {
-                std::string symbol = SingleSymbol(rule->Lhs);
-                if (!Mentions(grids[static_cast<size_t>(i - 1)], symbol) && !Mentions(grids[static_cast<size_t>(i)], symbol))
-                    return Fault(i, "the step unfolds " + symbol + ", which neither diagram shows");
-            }
+        TStep* previous = proof.Step(i - 1);
+        const TRule* rule = FRules.FindLabel(step->Label);
+        if (!rule)
+            return Fault(i, "no rule has the label \"" + step->Label + "\"");
+        if (step->Rule != rule->Number)
+            return Fault(i, "the rule \"" + rule->Label + "\" has the number " + std::to_string(rule->Number) +
+                                ", the header says " + std::to_string(step->Rule));
+        if (!FTheories.Includes(source.Theory, rule->Theory))
+            return Fault(i, "the rule \"" + rule->Label + "\" belongs to the theory " + rule->Theory + ", which " +
+                                source.Theory + " does not include");
+        if (grids[static_cast<size_t>(i - 1)] == grids[static_cast<size_t>(i)])
+            return Fault(i, "the step changes nothing");
+        TInstance instance;
+        const bool loose = source.Steps[static_cast<size_t>(i)].Loose;
+        if (!loose && !FShapes.Find(*previous->Grid, *step->Grid, *rule, &instance))
+            return Fault(i, "the step is not one application of the rule \"" + rule->Label + "\"");
+        if (rule->Definition) {
+            std::string symbol = SingleSymbol(rule->Lhs);
+            if (!Mentions(grids[static_cast<size_t>(i - 1)], symbol) && !Mentions(grids[static_cast<size_t>(i)], symbol))
+                return Fault(i, "the step unfolds " + symbol + ", which neither diagram shows");
         }
-        if (i < last) {
-            std::string message = RegionFault(*step->Grid, *proof.Step(i + 1)->Grid, step->Region);
-            if (!message.empty()) {
-                TCheckFault fault = Fault(i, message);
-                fault.WithNext = true;
-                return fault;
-            }
-        } else if (step->Region.From != -1) {
-            return Fault(i, "the last step has a region");
+        // The region of the step before: where this rewrite applies.
+        std::string message;
+        if (source.Steps[static_cast<size_t>(i - 1)].FixedRegion)
+            message = RegionFault(*previous->Grid, *step->Grid, previous->Region);
+        else
+            message = RegionMismatch(*previous, *step->Grid, loose ? nullptr : &instance);
+        if (!message.empty()) {
+            TCheckFault fault = Fault(i - 1, message);
+            fault.WithNext = true;
+            return fault;
         }
     }
-    return CheckMeaning(grids, source.Theory, source.Generators, static_cast<uint64_t>(number));
+    if (proof.Step(last)->Region.From != -1)
+        return Fault(last, "the last step has a region");
+    if (grids.front() != source.Left)
+        return Fault(0, "the first diagram is not the left side of the equation the proof states, " + source.Left);
+    if (grids.back() != source.Right)
+        return Fault(last, "the last diagram is not the right side of the equation the proof states, " + source.Right);
+    fault = CheckMeaning(grids, source.Theory, source.Generators, static_cast<uint64_t>(number));
+    if (fault.Found)
+        return fault;
+    // A generator pinned by a hypothesis is checked above only at the one
+    // value that satisfies it. Every step but those citing a hypothesis must
+    // hold for any value: drawn freely, only those steps may differ.
+    TGeneratorKinds free;
+    for (const auto& kind : source.Generators) {
+        if (kind.second[0] != '=')
+            free.insert(kind);
+    }
+    if (free.size() == source.Generators.size())
+        return fault;
+    std::vector<bool> hypothesis(grids.size(), false);
+    for (int i = 1; i <= last; i++) {
+        const TRule* rule = FRules.FindLabel(proof.Step(i)->Label);
+        for (const auto& kind : rule->Generators)
+            hypothesis[static_cast<size_t>(i)] = hypothesis[static_cast<size_t>(i)] || kind.second[0] == '=';
+    }
+    fault = CheckMeaning(grids, source.Theory, free, static_cast<uint64_t>(number) + 7919, &hypothesis);
+    if (fault.Found)
+        fault.Message = "with the hypothesis's generators drawn freely, " + fault.Message;
+    return fault;
 }
 
 TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids, const std::string& theoryName,
-                                   const TGeneratorKinds& kinds, uint64_t seed) const
+                                   const TGeneratorKinds& kinds, uint64_t seed, const std::vector<bool>* skip) const
 {
     const TTheory* theory = FTheories.Find(theoryName);
     if (!theory)
@@ -440,6 +342,13 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids, const 
     }
     for (size_t k = 0; k < theory->Models.size(); k++) {
         const TModel& model = theory->Models[k];
+        if (!model.OnlyWith.empty()) {
+            bool uses = symbols.count(model.OnlyWith) > 0;
+            for (const auto& kind : kinds)
+                uses = uses || (symbols.count(kind.first) && kind.second.find(model.OnlyWith) != std::string::npos);
+            if (!uses)
+                continue;
+        }
         // The generators of this model, with their kinds.
         std::vector<TSymbol> generators;
         std::vector<std::string> generatorKinds;
@@ -492,7 +401,7 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids, const 
                 std::string error;
                 if (!EvaluateDiagram(diagrams[i], model, values, &value, &error))
                     return Fault(static_cast<int>(i), error);
-                if (i > 0 && !(value == previous))
+                if (i > 0 && !(value == previous) && !(skip && (*skip)[i]))
                     return Fault(static_cast<int>(i), "the diagram differs from the one before in the model " + model.Name);
                 previous = std::move(value);
             }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/proofcheck/instance.h"
 #include "tools/proofcheck/library.h"
 #include "tools/proofcheck/models.h"
 
@@ -33,21 +34,15 @@ public:
     // Checks that the diagrams are equal in every model of the theory, with
     // the generators drawn as declared; seed makes the draws repeatable.
     // On a fault, step is the first diagram that differs from the one before.
+    // Steps marked in skip are not compared with the one before.
     TCheckFault CheckMeaning(const std::vector<std::string>& grids, const std::string& theory,
-                             const TGeneratorKinds& kinds, uint64_t seed) const;
+                             const TGeneratorKinds& kinds, uint64_t seed, const std::vector<bool>* skip = nullptr) const;
 
 private:
     TCheckFault CheckFormat(const std::string& text) const;
-    // The glyphs of a rule's side in reading order, "*" for a box or node that
-    // stands for any diagram (not defined, not a constant, not pinned).
-    std::vector<std::string> RuleTokens(const TRule& rule, const std::string& side) const;
-    // Whether a rule only rearranges columns and wires around any glyphs (its
-    // sides name no glyph but boxes that stand for anything): its shape is not
-    // checked.
-    bool LayoutOnly(const TRule& rule) const;
-
     const TRuleTable& FRules;
     const TTheories& FTheories;
+    TShapes FShapes;
 };
 
 // The figures of a set of proof texts.

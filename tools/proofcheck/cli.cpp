@@ -178,6 +178,7 @@ int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::
         return 1;
     }
     TTheories theories;
+    TShapes shapes(rules, theories);
     int status = 0;
     std::vector<std::pair<std::string, std::string>> outputs;  // path, content
     std::vector<TProofSource> sources;
@@ -185,7 +186,7 @@ int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::
         std::string stem = folder + "/" + std::to_string(n);
         TProofSource source;
         std::string text;
-        if (!LoadSource(stem + ".proof", &source, &error) || !CompileProof(source, rules, &text, &error)) {
+        if (!LoadSource(stem + ".proof", &source, &error) || !CompileProof(source, rules, shapes, &text, &error)) {
             if (error.compare(0, stem.size(), stem) != 0)
                 error = stem + ".proof: " + error;
             err << error << "\n";

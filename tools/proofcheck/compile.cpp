@@ -9,6 +9,7 @@
 #include "proof/grid.h"
 #include "proof/rewrite.h"
 #include "proof/vec.h"
+#include "tools/proofcheck/instance.h"
 #include "tools/proofcheck/models.h"
 
 namespace {
@@ -169,9 +170,39 @@ std::string Code(const std::string& text)
     return text.empty() ? "" : "`" + EscapeCell(text) + "`";
 }
 
+// The number of cells a region selects, or 0 when it cannot be mapped.
+int SelectedCells(const TGrid& grid, const TRewriteRegion& region, std::unique_ptr<TSelection>* selection)
+{
+    selection->reset(ComputeSelection(&grid, region));
+    if (!*selection)
+        return 0;
+    int selected = 0;
+    for (int i = 0; i < (*selection)->Count(); i++)
+        selected += TSelection::RangeEnd((*selection)->GetCode(i)) - TSelection::RangeStart((*selection)->GetCode(i));
+    return selected;
+}
+
+// Whether the selection holds every glyph of the instance but plain wires.
+bool Covers(const TGrid& before, const TSelection& selection, const TInstance& instance)
+{
+    for (size_t k = 0; k < instance.Cells.size(); k++) {
+        int column = instance.First + static_cast<int>(k);
+        int at = column - selection.First;
+        if (at < 0 || at >= selection.Count())
+            return false;
+        int top = TSelection::RangeStart(selection.GetCode(at)), bottom = TSelection::RangeEnd(selection.GetCode(at));
+        for (int i = instance.Cells[k].first; i < instance.Cells[k].second; i++) {
+            if (!IsIdentity(before.Column(column)->GetCode(i)) && (i < top || i >= bottom))
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-bool FindRegion(const TGrid& before, const TGrid& after, TRewriteRegion* region, std::string* error)
+bool FindRegion(const TGrid& before, const TGrid& after, const TInstance* instance, TRewriteRegion* region,
+                std::string* error)
 {
     const int n = before.ColumnCount(), m = after.ColumnCount();
     int prefix = 0;
@@ -184,6 +215,12 @@ bool FindRegion(const TGrid& before, const TGrid& after, TRewriteRegion* region,
     if (prefix == n && prefix == m) {
         *error = "the diagram does not change";
         return false;
+    }
+    if (instance) {
+        // The rule's instance fixes the columns, where the change alone would
+        // leave a choice (n.w.n becoming n).
+        prefix = instance->First;
+        suffix = n - instance->First - instance->Before;
     }
     // Only columns are inserted: the region takes in a neighbouring column.
     if (prefix + suffix == n) {
@@ -219,10 +256,46 @@ bool FindRegion(const TGrid& before, const TGrid& after, TRewriteRegion* region,
         region->Top = 0;
         region->Bottom = before.Column(first)->Count();
     }
+    if (!instance)
+        return true;
+    std::unique_ptr<TSelection> selection;
+    if (SelectedCells(before, *region, &selection) > 0 && Covers(before, *selection, *instance))
+        return true;
+    // The rows that stay the same would hide part of what the rule replaces
+    // (a glyph with no wires into the region): the smallest region that
+    // shows all of it instead.
+    bestSelected = 0;
+    for (bool rightward : {true, false}) {
+        int cells = before.Column(rightward ? first : last - 1)->Count();
+        for (int top = 0; top <= cells; top++) {
+            for (int bottom = top; bottom <= cells; bottom++) {
+                TRewriteRegion candidate;
+                candidate.From = rightward ? first : last;
+                candidate.To = rightward ? last : first;
+                candidate.Top = top;
+                candidate.Bottom = bottom;
+                int selected = SelectedCells(before, candidate, &selection);
+                if (selected > 0 && Covers(before, *selection, *instance) && (bestSelected == 0 || selected < bestSelected)) {
+                    bestSelected = selected;
+                    *region = candidate;
+                }
+            }
+        }
+    }
+    if (bestSelected == 0) {
+        *error = "no region the saver can highlight shows all that the rule replaces";
+        return false;
+    }
     return true;
 }
 
-bool CompileProof(const TProofSource& source, const TRuleTable& rules, std::string* text, std::string* error)
+const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules)
+{
+    return step.Key.compare(0, 4, "def ") == 0 ? rules.FindDefinition(step.Key.substr(4)) : rules.FindKey(step.Key);
+}
+
+bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TShapes& shapes, std::string* text,
+                  std::string* error)
 {
     std::vector<std::unique_ptr<TGrid>> grids;
     for (const TSourceStep& step : source.Steps) {
@@ -234,6 +307,11 @@ bool CompileProof(const TProofSource& source, const TRuleTable& rules, std::stri
     for (size_t i = 0; i < source.Steps.size(); i++) {
         const TSourceStep& step = source.Steps[i];
         std::string where = "line " + std::to_string(step.Line) + ": ";
+        const TRule* rule = i > 0 ? StepRule(step, rules) : nullptr;
+        if (i > 0 && !rule) {
+            *error = where + "no rule has the key \"" + step.Key + "\"";
+            return false;
+        }
         bool flag = false;
         TRewriteRegion region;
         region.To = -1;
@@ -241,24 +319,22 @@ bool CompileProof(const TProofSource& source, const TRuleTable& rules, std::stri
             flag = step.Flag;
             region = step.Region;
         } else if (i + 1 < source.Steps.size()) {
-            if (!FindRegion(*grids[i], *grids[i + 1], &region, error)) {
+            const TSourceStep& next = source.Steps[i + 1];
+            const TRule* nextRule = StepRule(next, rules);
+            TInstance instance;
+            const bool matched = nextRule && !next.Loose;
+            if (matched && !shapes.Find(*grids[i], *grids[i + 1], *nextRule, &instance)) {
+                *error = "line " + std::to_string(next.Line) + ": the step is not one application of " + next.Key;
+                return false;
+            }
+            if (!FindRegion(*grids[i], *grids[i + 1], matched ? &instance : nullptr, &region, error)) {
                 *error = where + *error;
                 return false;
             }
             flag = true;
         }
-        std::string label;
-        int number = 0;
-        if (i > 0) {
-            const TRule* rule = step.Key.compare(0, 4, "def ") == 0 ? rules.FindDefinition(step.Key.substr(4))
-                                                                     : rules.FindKey(step.Key);
-            if (!rule) {
-                *error = where + "no rule has the key \"" + step.Key + "\"";
-                return false;
-            }
-            label = rule->Label;
-            number = rule->Number;
-        }
+        std::string label = rule ? rule->Label : "";
+        int number = rule ? rule->Number : 0;
         char header[96];
         std::snprintf(header, sizeof header, "%d,(%d,%d),%d,%d,%d", flag ? 1 : 0, region.Top, region.Bottom, region.From,
                       region.To, number);
@@ -309,14 +385,14 @@ std::string ProofsMarkdown(const std::vector<TProofSource>& sources, const TTheo
         << "Generated by `proofc --docs` from the sources `resources/proofs/N.proof`; edit those, not this file.\n\n"
         << "Proof N is the resource N of the saver. Each proof is checked step by step in its theory (see\n"
         << "`docs/semantics.md` and `docs/rules.md`).\n\n"
-        << "| No. | Theorem | Theory | Steps |\n"
-        << "|---|---|---|---|\n";
+        << "| No. | Theorem | Equation | Theory | Steps |\n"
+        << "|---|---|---|---|---|\n";
     for (const TProofSource& source : sources) {
         std::string words = source.Title;
         if (!source.Theorem.empty())
             words += ": " + source.Theorem;
-        out << "| " << source.Number << " | " << EscapeCell(words) << " | " << source.Theory << " | " << source.Steps.size()
-            << " |\n";
+        out << "| " << source.Number << " | " << EscapeCell(words) << " | " << Code(source.Left) << " = "
+            << Code(source.Right) << " | " << source.Theory << " | " << source.Steps.size() << " |\n";
     }
     out << "\n## Theories\n\n";
     for (const TTheory& theory : theories.All())

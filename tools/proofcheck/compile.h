@@ -7,18 +7,26 @@
 #include <vector>
 
 #include "proof/proof.h"
+#include "tools/proofcheck/instance.h"
 #include "tools/proofcheck/library.h"
 
 class TGrid;
 class TTheories;
 
 // The region of before that the rewrite into after changes: the columns that
-// differ, and within them the rows between the parts above and below that
-// both diagrams share. False, with a message, when nothing changes.
-bool FindRegion(const TGrid& before, const TGrid& after, TRewriteRegion* region, std::string* error);
+// differ (those of the rule's instance, when one is given), and within them
+// the rows between the parts above and below that both diagrams share,
+// widened where needed to show every glyph the instance replaces. False, with
+// a message, when nothing changes or no region shows the instance.
+bool FindRegion(const TGrid& before, const TGrid& after, const TInstance* instance, TRewriteRegion* region,
+                std::string* error);
+
+// The rule a source step cites, or null.
+const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules);
 
 // The proof text (CR LF line ends) of a source.
-bool CompileProof(const TProofSource& source, const TRuleTable& rules, std::string* text, std::string* error);
+bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TShapes& shapes, std::string* text,
+                  std::string* error);
 
 // The generated documentation: the rule table, and the list of proofs.
 std::string RulesMarkdown(const TRuleTable& rules, const TTheories& theories);

@@ -14,8 +14,8 @@ namespace {
 
 // Definitions may use other definitions, but not without end.
 const int kMaxDefinitionDepth = 12;
-// The largest tensor an evaluation may build: 2^22 entries of 4 bytes.
-const size_t kTensorLimit = size_t(1) << 22;
+// The largest tensor an evaluation may build: 2^24 entries of 4 bytes.
+const size_t kTensorLimit = size_t(1) << 24;
 
 // Entries of a column boundary are wire ids (>= 0) or the top and bottom edges
 // of a frame, coded negative by the index of the frame's inner network.

@@ -293,6 +293,14 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
             source->Theorem = source->Theorem.empty() ? rest : source->Theorem + " " + rest;
         } else if (word == "theory") {
             source->Theory = rest;
+        } else if (word == "proves") {
+            size_t equals = rest.find(" = ");
+            if (equals == std::string::npos || rest.find(" = ", equals + 1) != std::string::npos || !source->Left.empty())
+                return LineError(number, "expected \"proves LEFT = RIGHT\" once, two grid lines", error);
+            source->Left = Trim(rest.substr(0, equals));
+            source->Right = Trim(rest.substr(equals + 3));
+            if (source->Left.empty() || source->Right.empty())
+                return LineError(number, "expected \"proves LEFT = RIGHT\" once, two grid lines", error);
         } else if (word == "generator") {
             if (!ParseGenerator(rest, &source->Generators))
                 return LineError(number, "expected \"generator [NAME] KIND\"", error);
@@ -317,13 +325,18 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
             } else {
                 if (source->Steps.empty())
                     return LineError(number, "the first diagram comes with \"start\"", error);
-                step.Key = word;
-                if (word == "def") {
+                std::string key = word, grid = rest;
+                if (word == "loose") {
+                    step.Loose = true;
+                    SplitWord(rest, &key, &grid);
+                }
+                step.Key = key;
+                if (key == "def") {
                     std::string name;
-                    SplitWord(rest, &name, &step.Grid);
+                    SplitWord(grid, &name, &step.Grid);
                     step.Key = "def " + name;
                 } else {
-                    step.Grid = rest;
+                    step.Grid = grid;
                 }
             }
             if (step.Grid.empty())
@@ -331,8 +344,8 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
             source->Steps.push_back(step);
         }
     }
-    if (source->Title.empty() || source->Theory.empty())
-        return LineError(number, "a proof needs a title and a theory", error);
+    if (source->Title.empty() || source->Theory.empty() || source->Left.empty())
+        return LineError(number, "a proof needs a title, a theory and the equation it proves", error);
     if (source->Steps.size() < 2)
         return LineError(number, "a proof has at least two diagrams", error);
     return true;

@@ -62,6 +62,10 @@ bool SameColumn(const TVec* a, const TVec* b);
 
 struct TSourceStep {
     std::string Key;        // rule key, empty for the first step
+    // The step is not matched against its rule's sides: a rule whose boxes
+    // stand here for diagrams of several columns, which the matcher does not
+    // take apart. Checked for its label, theory and meaning only.
+    bool Loose = false;
     std::string Grid;
     bool FixedRegion = false;  // the header's Flag and region are given
     bool Flag = false;
@@ -73,6 +77,9 @@ struct TProofSource {
     int Number = 0;
     std::string Title;
     std::string Theorem;
+    // The theorem as an equation of two grid lines: the first diagram of the
+    // proof and its last.
+    std::string Left, Right;
     std::string Theory;
     TGeneratorKinds Generators;
     std::vector<TSourceStep> Steps;

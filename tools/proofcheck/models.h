@@ -30,6 +30,10 @@ public:
     bool Frames = false;   // a frame is the complement (Boolean models only)
     std::map<std::string, TTensor> Constants;  // by symbol Name, legs inputs then outputs
     std::map<std::string, int> ConstantInputs;
+    // When set, the model checks only diagrams that use this constant (or a
+    // generator pinned to a diagram that does): a large model kept for the
+    // laws of that constant, too large for the widest diagrams of the theory.
+    std::string OnlyWith;
 
     // The tensor of a structural node with the given number of legs, or false.
     bool Structure(TNodeKind kind, int legs, TTensor* tensor) const;

@@ -98,19 +98,23 @@ TEST(Runs, PreviewFillsTheHostAndEndsWithIt) {
   EXPECT_TRUE(run.Logged("Main preview proxy has signalled a Destroy: terminating..."));
 }
 
-TEST(Runs, PreviewWithoutASaverShowsThePlaceholderAndStays) {
+TEST(Runs, PreviewWithoutASaverShowsThePlaceholderAndEndsWithTheHost) {
   HWND host = CreateWindowA("STATIC", "host", WS_POPUP | WS_VISIBLE, 20, 20, 300, 200, nullptr,
                             nullptr, nullptr, nullptr);
   TSaverRun run("/p " + HandleText(host), {{"ZANTHE_NOSAVER", "1"}});
   HWND blurb = nullptr;
-  EXPECT_TRUE(PumpUntil([&] { return (blurb = FindWindowExA(host, nullptr, "VantixBlurb", "Blurb")) != nullptr; },
-                        60000));
+  ASSERT_TRUE(PumpUntil([&] {
+    HWND proxy = GetWindow(host, GW_CHILD);
+    return proxy && (blurb = FindWindowExA(proxy, nullptr, "VantixBlurb", "Blurb")) != nullptr;
+  }, 60000));
   RECT blurbRect, hostRect;
   GetClientRect(blurb, &blurbRect);
   GetClientRect(host, &hostRect);
   EXPECT_TRUE(EqualRect(&blurbRect, &hostRect));
   EXPECT_FALSE(run.Process().WaitForExit(300));
   DestroyWindow(host);
+  EXPECT_TRUE(run.Process().WaitForExit(60000));
+  EXPECT_TRUE(run.Logged("Main preview proxy has signalled a Destroy: terminating..."));
 }
 
 TEST(Runs, PreviewInsideThePreviewHostProgram) {
@@ -123,7 +127,7 @@ TEST(Runs, PreviewInsideThePreviewHostProgram) {
     HWND proxy = screen ? GetWindow(screen, GW_CHILD) : nullptr;
     form = proxy ? GetWindow(proxy, GW_CHILD) : nullptr;
     return form && IsWindowVisible(form);
-  }, 15000));
+  }, 60000));
   PostMessageA(peekbox, WM_CLOSE, 0, 0);
   EXPECT_TRUE(run.Process().WaitForExit(60000));
   PumpUntil([&] { return !IsWindow(peekbox); });

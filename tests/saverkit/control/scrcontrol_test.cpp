@@ -2,13 +2,17 @@
 
 #include "saverkit/control/proxy.h"
 #include "saverkit/control/scrform.h"
+#include "saverkit/control/scrmessages.h"
 #include "saverkit/settings/scrdialog.h"
+#include "saverkit/settings/scrsettings.h"
 #include "tests/support/controlledapp.h"
 #include "tests/support/winsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The run controller in this process: how it obtains role objects, caches
 // them and places previews. Full-screen dismissal is tested with the saver
@@ -46,9 +50,13 @@ protected:
 class TClosingDialog : public TScrDialog {
 public:
   explicit TClosingDialog(TComponent* owner) : TScrDialog(owner) { SetBounds(0, 0, 300, 200); }
+  std::function<void()> OnShown;
   void WndProc(TMessage& message) override {
-    if (message.Msg == WM_SHOWWINDOW && message.WParam)
+    if (message.Msg == WM_SHOWWINDOW && message.WParam) {
+      if (OnShown)
+        OnShown();
       PostMessageA(Handle(), WM_CLOSE, 0, 0);
+    }
     TScrDialog::WndProc(message);
   }
 };
@@ -127,8 +135,8 @@ TEST_F(ScrControlTest, CheapSaverInUseIsNotHandedOutForAPreview) {
   FControl->PerformFull();
   EXPECT_TRUE(saver->FInUse);
   FControl->PerformPreview(FHost, true);
-  // No other saver form: the preview gets the placeholder.
-  HWND child = GetWindow(FHost, GW_CHILD);
+  // No other saver form: the preview gets the placeholder, in a proxy.
+  HWND child = GetWindow(GetWindow(FHost, GW_CHILD), GW_CHILD);
   char name[64] = {};
   GetClassNameA(child, name, sizeof name);
   EXPECT_STREQ(name, "VantixBlurb");
@@ -212,7 +220,7 @@ TEST_F(ScrControlTest, ConfigurationPreviewInsideAMainPreviewRunGetsThePlacehold
   FControl->PerformPreview(FHost, false);
   EXPECT_FALSE(spare->FInUse);
   char name[64] = {};
-  GetClassNameA(GetWindow(FHost, GW_CHILD), name, sizeof name);
+  GetClassNameA(GetWindow(GetWindow(FHost, GW_CHILD), GW_CHILD), name, sizeof name);
   EXPECT_STREQ(name, "VantixBlurb");
 }
 
@@ -279,20 +287,247 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"NearTopLeft", 20, 30, 0, 0}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
-TEST_F(ScrControlTest, ActiveDialogReopensWhereItWasLeft) {
-  TClosingDialog* dialog = nullptr;
+// A dialog that the user moves while it is shown, and then closes; it notes
+// where it was each time it was shown.
+class TMovedDialog : public TClosingDialog {
+public:
+  using TClosingDialog::TClosingDialog;
+  POINT MoveTo{-1, -1};
+  std::vector<POINT> ShownAt;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_SHOWWINDOW && message.WParam) {
+      RECT bounds;
+      GetWindowRect(Handle(), &bounds);
+      ShownAt.push_back(POINT{bounds.left, bounds.top});
+      if (MoveTo.x != -1)
+        SetWindowPos(Handle(), nullptr, MoveTo.x, MoveTo.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      MoveTo = POINT{-1, -1};
+    }
+    TClosingDialog::WndProc(message);
+  }
+};
+
+TEST_F(ScrControlTest, ActiveDialogReopensWhereTheUserLeftIt) {
+  TMovedDialog* dialog = nullptr;
   FControl->DoCActive = [&](TComponent*, TObject*& result) {
-    result = dialog = new TClosingDialog(FApplication.get());
+    result = dialog = new TMovedDialog(FApplication.get());
   };
   FControl->PerformConfig(FHost, true, 400, 300);
   ASSERT_NE(dialog, nullptr);
-  dialog->SetBounds(123, 45, 300, 200);  // the user moved it
+  dialog->MoveTo = POINT{123, 45};  // the user moves it while it is open
   FControl->PerformConfig(FHost, true, 400, 300);
-  dialog->SetBounds(10, 10, 300, 200);
+  EXPECT_EQ(FControl->ActiveConfigPos().x, 123);
+  EXPECT_EQ(FControl->ActiveConfigPos().y, 45);
+  // Asked for with no position, it opens where the user left it.
   FControl->PerformConfig(FHost, true, -1, -1);
-  EXPECT_EQ(FControl->ActiveConfigPos().x, 250);  // where the second run left it
-  EXPECT_EQ(FControl->ActiveConfigPos().y, 200);
+  ASSERT_EQ(dialog->ShownAt.size(), 3u);
+  EXPECT_EQ(dialog->ShownAt[0].x, 250);  // centred on the point asked for
+  EXPECT_EQ(dialog->ShownAt[1].x, 250);
+  EXPECT_EQ(dialog->ShownAt[2].x, 123);
+  EXPECT_EQ(dialog->ShownAt[2].y, 45);
   EXPECT_EQ(FControl->Cheap(TScrControl::csCActive), dialog);
+}
+
+// The controller goes with the main form while a cached saver form lives on,
+// kept in two slots: as a saver (collected before the run) and as the
+// full-screen form (the run took it). The controller's memory faults on any
+// use once freed; the form must end with its own handler, called once.
+TEST_F(ScrControlTest, ACachedFormOutlivingTheControllerEndsWithItsOwnHandler) {
+  TFaultCounter faults;
+  delete FControl;
+  TScrControl* control = nullptr;
+  LoadDescription(FMain, [&] {
+    control = new TGuarded<TScrControl>(FMain);
+    control->AutoExecute = false;
+  });
+  TScrForm* saver = NewSaver();
+  int ownHandlerCalls = 0;
+  saver->OnDestroy = [&](TObject*) { ++ownHandlerCalls; };
+  TDialogWatcher watcher;  // answers "no settings to configure"
+  control->ExecuteAfterDelay();
+  control->PerformFull();
+  ASSERT_EQ(control->Cheap(TScrControl::csSaver), saver);
+  ASSERT_EQ(control->Cheap(TScrControl::csSFull), saver);
+  delete FMain;
+  FMain = nullptr;
+  delete saver;
+  EXPECT_EQ(ownHandlerCalls, 1);
+  EXPECT_EQ(faults.Faults(), 0);
+}
+
+// A window of someone else's inside the proxy, answering the framework's
+// question for its object with whatever it likes: here an address whose
+// memory faults on any use.
+LPARAM ImpostorAnswer = 0;
+
+LRESULT CALLBACK ImpostorProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == SCR_MESSAGE && wparam == SCR_GETOBJECT)
+    return ImpostorAnswer;
+  return DefWindowProcA(window, msg, wparam, lparam);
+}
+
+TEST_F(ScrControlTest, TheEndOfAHostTrustsNoAnswerFromTheWindowsInIt) {
+  TFaultCounter faults;
+  void* nothing = GuardedAllocate(64);
+  GuardedRelease(nothing);
+  ImpostorAnswer = reinterpret_cast<LPARAM>(nothing);
+  TScrForm* form = nullptr;
+  FControl->DoSaver = [&](TComponent*, TObject*& result) { result = form = NewSaver(); };
+  FControl->PerformPreview(FHost, false);
+  ASSERT_NE(form, nullptr);
+  HWND proxy = GetParent(form->Handle());
+  // The form leaves the proxy; the impostor takes its place as first child.
+  form->SetParentWindow(nullptr);
+  WNDCLASSA impostor{};
+  impostor.lpfnWndProc = ImpostorProc;
+  impostor.hInstance = GetModuleHandleA(nullptr);
+  impostor.lpszClassName = "Impostor";
+  RegisterClassA(&impostor);
+  HWND stranger = CreateWindowA("Impostor", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, proxy, nullptr,
+                                nullptr, nullptr);
+  ASSERT_EQ(GetWindow(proxy, GW_CHILD), stranger);
+  DestroyWindow(FHost);  // must not take the answer for an object
+  EXPECT_EQ(faults.Faults(), 0);
+  EXPECT_EQ(ProxyCount(), 1);
+  FApplication->ProcessMessages();
+  EXPECT_FALSE(FApplication->Terminated());
+}
+
+TEST_F(ScrControlTest, APlaceholderPreviewEndsWithItsHost) {
+  // No saver form: the main preview shows the placeholder, and the run still
+  // ends when the host goes; a configuration preview just lets its proxy go.
+  TDialogWatcher watcher;
+  FControl->PerformPreview(FHost, false);
+  HWND blurb = FindWindowExA(GetWindow(FHost, GW_CHILD), nullptr, "VantixBlurb", "Blurb");
+  ASSERT_NE(blurb, nullptr);
+  RECT blurbRect, hostRect;
+  GetClientRect(blurb, &blurbRect);
+  GetClientRect(FHost, &hostRect);
+  EXPECT_TRUE(EqualRect(&blurbRect, &hostRect));
+  DestroyWindow(FHost);
+  FApplication->ProcessMessages();
+  EXPECT_FALSE(FApplication->Terminated());
+  EXPECT_EQ(ProxyCount(), 1);
+
+  FHost = CreateWindowA("STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
+                        nullptr, nullptr);
+  FControl->PerformPreview(FHost, true);
+  EXPECT_EQ(ProxyCount(), 1);  // the same proxy, from the pool
+  ASSERT_NE(FindWindowExA(GetWindow(FHost, GW_CHILD), nullptr, "VantixBlurb", "Blurb"), nullptr);
+  DestroyWindow(FHost);
+  FApplication->ProcessMessages();
+  EXPECT_TRUE(FApplication->Terminated());
+}
+
+// The regular configuration dialog over a window of the one who asked for it
+// (the display settings, or whatever window was in front).
+TEST_F(ScrControlTest, RegularConfigurationLeavesItsParentAsItFoundIt) {
+  for (bool enabled : {true, false}) {
+    FApplication->ProcessMessages();
+    EnableWindow(FHost, enabled);
+    SetForegroundWindow(FHost);
+    bool disabledMeanwhile = false;
+    FControl->DoConfig = [&](TComponent*, TObject*& result) {
+      auto* dialog = new TClosingDialog(FApplication.get());
+      dialog->OnShown = [&] { disabledMeanwhile = !IsWindowEnabled(FHost); };
+      result = dialog;
+    };
+    FControl->PerformConfig(FHost, false, 0, 0);
+    EXPECT_TRUE(disabledMeanwhile) << enabled;
+    EXPECT_EQ(IsWindowEnabled(FHost) != FALSE, enabled) << enabled;
+    if (enabled) {  // activation came back to it when the dialog went
+      EXPECT_EQ(GetForegroundWindow(), FHost);
+    }
+    delete FControl->Cheap(TScrControl::csCRegular);
+  }
+}
+
+TEST_F(ScrControlTest, TheAboutBoxIsTheSaversOwnOrTheFrameworksOne) {
+  // The saver's own, kept for next time, answers with its modal result.
+  TClosingDialog* about = nullptr;
+  int made = 0;
+  FControl->DoAbout = [&](TComponent*, TObject*& result) {
+    ++made;
+    result = about = new TClosingDialog(FApplication.get());
+  };
+  EXPECT_EQ(FControl->PerformAbout(FHost), mrCancel);
+  EXPECT_EQ(FControl->PerformAbout(FHost), mrCancel);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(FControl->Cheap(TScrControl::csAbout), about);
+  // Without one, the framework's "SCRABOUT", answered with OK.
+  delete about;
+  FControl->DoAbout = nullptr;
+  TDialogWatcher watcher;
+  EXPECT_EQ(FControl->PerformAbout(FHost), IDOK);
+  ASSERT_EQ(watcher.Seen().size(), 1u);
+}
+
+TEST_F(ScrControlTest, ChangingThePasswordUsesTheSaversFormOrSaysThereIsNone) {
+  TClosingDialog* form = nullptr;
+  FControl->DoPasswordChange = [&](TComponent*, TObject*& result) {
+    result = form = new TClosingDialog(FApplication.get());
+  };
+  FControl->PerformChangePassword(FHost);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(FControl->Cheap(TScrControl::csPasswordChange), form);
+  EXPECT_TRUE(IsWindowEnabled(FHost));
+  FApplication->ProcessMessages();
+  EXPECT_TRUE(FApplication->Terminated());
+
+  delete form;
+  FControl->DoPasswordChange = nullptr;
+  FControl->RequirePassword = rpNever;
+  TDialogWatcher watcher;
+  FControl->PerformChangePassword(FHost);
+  std::vector<TSeenDialog> seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].Caption, "Screen saver");
+  EXPECT_EQ(seen[0].Text, "This screen saver does not use a password");
+}
+
+// The saver's extra settings, made by a class the saver registers.
+class TTestExtras : public TScrExtraSettings {
+public:
+  using TScrExtraSettings::TScrExtraSettings;
+};
+
+TComponent* MakeExtras(TComponent* owner) {
+  return new TTestExtras(owner);
+}
+
+TComponent* MakeDialog(TComponent* owner) {
+  return new TClosingDialog(owner);
+}
+
+TEST_F(ScrControlTest, RegisteredClassesServeTheRolesThatNothingElseServes) {
+  FControl->ExecuteCN(MakeSaver, MakeDialog, MakeExtras);
+  // The controller sits on a form: execution waits for the message loop.
+  EXPECT_FALSE(FControl->FStarted);
+  TScrSettings settings(nullptr);
+  TScrExtraSettings* extras = FControl->PerformExtras(&settings);
+  ASSERT_NE(dynamic_cast<TTestExtras*>(extras), nullptr);
+  EXPECT_EQ(extras->FSettings, &settings);
+  EXPECT_EQ(extras->Owner(), FApplication.get());
+  // An event that supplies its own object comes before the class.
+  TTestExtras* own = nullptr;
+  FControl->DoExtras = [&](TComponent*, TObject*& result) { result = own = new TTestExtras(nullptr); };
+  EXPECT_EQ(FControl->PerformExtras(&settings), own);
+  // The extras made here go before the settings object they refer to, and
+  // without telling it: it keeps the extras it made for itself.
+  for (TScrExtraSettings* made : {extras, static_cast<TScrExtraSettings*>(own)}) {
+    made->FSettings = nullptr;
+    delete made;
+  }
+
+  CurrentScrMode = smSFull;
+  FControl->PerformFull();
+  ASSERT_NE(CurrentScrFull, nullptr);
+  EXPECT_EQ(CurrentScrFull->Owner(), FApplication.get());
+  EXPECT_EQ(FControl->Cheap(TScrControl::csSFull), CurrentScrFull);
+
+  FControl->PerformConfig(FHost, false, 0, 0);
+  EXPECT_NE(dynamic_cast<TClosingDialog*>(FControl->Cheap(TScrControl::csCRegular)), nullptr);
 }
 
 TEST_F(ScrControlTest, SecondControllerIsReported) {

@@ -88,10 +88,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 TEST(Log, UnclosedQuoteInTheCommandLineStartsFresh) {
-  // The child's program name is quoted; an unclosed quote cannot be made by
-  // the test runner, so the parse is checked through the fresh start of a
-  // normal run and the appending of a preview run above. What remains is the
-  // long line: cut so that it fits the line buffer with its line end.
+  // A preview's switch after a program name whose quote is never closed is
+  // not looked at: the run starts a fresh log. The same line with the quote
+  // closed appends, as a preview does.
+  struct Case {
+    const char* name;
+    std::string commandLine;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"unclosed", "\"" + SelfPath() + " /p 12345", "old gone"},
+      {"closed", QuotedSelf() + " /p 12345", "old kept"},
+  };
+  for (const Case& c : cases) {
+    LogRun run;
+    WriteWholeFile(run.LogPath(), "old\r\n");
+    TChildOptions options;
+    options.Environment["ZANTHE_SCENARIO"] = "levels";
+    options.Environment["ZANTHE_LOGFILE"] = run.LogPath();
+    options.Environment["ZANTHE_LEVEL"] = std::to_string(tlAll);
+    options.Environment["ZANTHE_DEBUG"] = "0";
+    options.Environment["ZANTHE_REPORT"] = run.ReportPath();
+    options.WorkingDirectory = run.Folder.Path();
+    options.Program = SelfPath();
+    TChildResult result = RunChild(c.commandLine, options);
+    ASSERT_TRUE(result.Started) << c.name;
+    ASSERT_EQ(result.ExitCode, 0u) << c.name;
+    EXPECT_EQ(run.Report(), c.report) << c.name;
+  }
+}
+
+TEST(Log, LongLinesAreCutToFitTheLineBuffer) {
+  // Cut so that the line fits the line buffer with its line end.
   LogRun run;
   TChildResult result = run.Run("long", "/s", run.LogPath(), tlErr, false);
   ASSERT_EQ(result.ExitCode, 0u);

@@ -1,7 +1,9 @@
 #include "saverkit/control/scrform.h"
 
 #include "saverkit/control/scrcontrol.h"
+#include "saverkit/control/scrservices.h"
 #include "saverkit/settings/scrdialog.h"
+#include "saverkit/settings/scrsettings.h"
 #include "saverkit/settings/scrtypes.h"
 #include "tests/support/later.h"
 #include "tests/support/rawregistry.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The saver form's dismissal rules, with a real controller performing a
 // full-screen run in this process and input sent to the form's window.
@@ -32,9 +36,12 @@ public:
     SetBounds(10, 10, 100, 60);
   }
   int Shown = 0;
+  std::function<void()> OnShown;
   void WndProc(TMessage& message) override {
     if (message.Msg == WM_SHOWWINDOW && message.WParam) {
       ++Shown;
+      if (OnShown)
+        OnShown();
       SetTimer(Handle(), 1, 10, nullptr);
     } else if (message.Msg == WM_TIMER) {
       KillTimer(Handle(), 1);
@@ -49,6 +56,25 @@ public:
 private:
   std::vector<TModalResult> FAnswers;
 };
+
+// The cursor as the code under test reads it: a position the test sets, or a
+// read that fails (as it does when another desktop has the input). A failed
+// read leaves a far-away point behind, as undefined as any.
+struct TFakeCursor {
+  static POINT Position;
+  static bool Fails;
+  static BOOL WINAPI Get(POINT* point) {
+    if (Fails) {
+      *point = POINT{30000, 30000};
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    *point = Position;
+    return TRUE;
+  }
+};
+POINT TFakeCursor::Position{0, 0};
+bool TFakeCursor::Fails = false;
 
 class ScrFormTest : public testing::Test {
 protected:
@@ -80,6 +106,20 @@ protected:
     CurrentScrMode = smNone;
   }
 
+  // From here on the form reads the fake cursor, which starts at the origin.
+  void FakeCursor(POINT start = {0, 0}) {
+    TFakeCursor::Position = start;
+    TFakeCursor::Fails = false;
+    FCursorPatch = std::make_unique<TImportPatch>("user32.dll", "GetCursorPos",
+                                                  reinterpret_cast<void*>(&TFakeCursor::Get));
+    ASSERT_TRUE(FCursorPatch->Patched());
+  }
+  // A move as the system reports it after the cursor went to the point.
+  void MoveTo(HWND window, POINT point) {
+    TFakeCursor::Position = point;
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(1000, 1000));
+  }
+
   // A full-screen run of a fresh saver form.
   HWND RunFull() {
     FControl->PerformFull();
@@ -88,6 +128,7 @@ protected:
   }
 
   TGeneralValues FValues;
+  std::unique_ptr<TImportPatch> FCursorPatch;
   std::unique_ptr<TApplication> FApplication;
   TScrControl* FControl = nullptr;
   TScrForm* FForm = nullptr;
@@ -125,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, InputTest,
     testing::Values(
         InputCase{"Key", WM_KEYDOWN, 'A', true, true, false},
+        InputCase{"Alt", WM_SYSKEYDOWN, VK_MENU, true, true, false},
+        InputCase{"F10", WM_SYSKEYDOWN, VK_F10, true, true, false},
+        InputCase{"AltWithAKey", WM_SYSKEYDOWN, 'A', false, true, false},
         InputCase{"ShiftWithoutActiveConfig", WM_KEYDOWN, VK_SHIFT, false, true, false},
         InputCase{"ShiftWithActiveConfig", WM_KEYDOWN, VK_SHIFT, true, false, true},
         InputCase{"ControlWithActiveConfig", WM_KEYDOWN, VK_CONTROL, true, false, true},
@@ -155,13 +199,12 @@ class MouseMoveTest : public ScrFormTest, public testing::WithParamInterface<Mov
 TEST_P(MouseMoveTest, MovementBeyondTheThresholdCloses) {
   const MoveCase& c = GetParam();
   FValues.Set("Mouse Threshold", c.threshold);
+  // Far moves need a cursor beyond any screen: the form reads a fake one.
+  FakeCursor({200, 200});
   HWND window = RunFull();
   ASSERT_NE(window, nullptr);
-  POINT origin;
-  GetCursorPos(&origin);
-  SetCursorPos(origin.x + c.dx, origin.y + c.dy);
   // The message's own coordinates do not count: the form reads the cursor.
-  SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(1000, 1000));
+  MoveTo(window, POINT{200 + c.dx, 200 + c.dy});
   EXPECT_EQ(FClosed, c.closes ? 1 : 0);
 }
 
@@ -172,8 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"BackwardsBeyond", 10, -7, -8, true},
                     MoveCase{"NoMovementWithZero", 0, 0, 0, false},
                     MoveCase{"AnyMovementWithZero", 0, 1, 0, true},
-                    MoveCase{"Disabled", 100000, 500, 500, false},
-                    MoveCase{"LargestThreshold", 99999, 400, 400, false}),
+                    // 131072 squared is 2^34 and 65536 squared 2^32: both
+                    // would count as no movement in 32 bits.
+                    MoveCase{"Disabled", 100000, 131072, 0, false},
+                    MoveCase{"LargestThresholdNotReached", 99999, 99999, 0, false},
+                    MoveCase{"LargestThresholdPassed", 99999, 131072, 0, true},
+                    MoveCase{"SquareOfTwoTo32", 10, 65536, 0, true},
+                    MoveCase{"SquaresAddingBeyond32Bits", 65000, 50000, 50000, true}),
     [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 TEST_F(ScrFormTest, FullScreenFormCoversTheScreenOnTop) {
@@ -225,6 +273,85 @@ TEST_F(ScrFormTest, DebugRunClosesOnlyOnClicks) {
   EXPECT_EQ(FClosed, 1);
 }
 
+TEST_F(ScrFormTest, ACursorThatCannotBeReadHasNotMoved) {
+  FakeCursor({200, 200});
+  HWND window = RunFull();
+  TFakeCursor::Fails = true;
+  SendMessageA(window, WM_MOUSEMOVE, 0, 0);
+  EXPECT_EQ(FClosed, 0);
+  // Readable again, and where it was: still no movement.
+  TFakeCursor::Fails = false;
+  MoveTo(window, POINT{200, 200});
+  EXPECT_EQ(FClosed, 0);
+  MoveTo(window, POINT{300, 200});
+  EXPECT_EQ(FClosed, 1);
+}
+
+TEST_F(ScrFormTest, WithoutACursorAtTheStartTheFirstReadableOneIsTheOrigin) {
+  FakeCursor({700, 500});
+  TFakeCursor::Fails = true;
+  HWND window = RunFull();
+  TFakeCursor::Fails = false;
+  MoveTo(window, POINT{700, 500});
+  EXPECT_EQ(FClosed, 0);
+  MoveTo(window, POINT{705, 505});  // within the threshold of 10
+  EXPECT_EQ(FClosed, 0);
+  MoveTo(window, POINT{720, 500});
+  EXPECT_EQ(FClosed, 1);
+}
+
+// A saver form that frees itself when it closes, in one of the two ways the
+// forms layer offers; its memory faults on any use once it is freed.
+TEST_F(ScrFormTest, AFormFreedWhenItClosesIsNotTouchedAfterwards) {
+  TFaultCounter faults;
+  for (bool byRelease : {false, true}) {
+    bool destroyed = false;
+    FForm = nullptr;
+    FControl->DoSaver = [&](TComponent*, TObject*& result) {
+      auto* form = new TGuarded<TScrForm>(FApplication.get());
+      form->OnClose = [&, form](TObject*, TCloseAction& action) {
+        ++FClosed;
+        if (byRelease)
+          form->Release();
+        else
+          action = caFree;
+      };
+      form->OnDestroy = [&](TObject*) { destroyed = true; };
+      result = FForm = form;
+    };
+    HWND window = RunFull();
+    ASSERT_NE(window, nullptr);
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(FClosed, byRelease ? 2 : 1);
+    EXPECT_TRUE(PumpUntil([&] { return destroyed; }, 20000)) << byRelease;
+    EXPECT_FALSE(IsWindow(window));
+    FForm = nullptr;
+  }
+  EXPECT_EQ(faults.Faults(), 0);
+}
+
+TEST_F(ScrFormTest, TheCursorShowsOnlyWhileADialogIsOpen) {
+  // The display count of the cursor, which ShowCursor answers.
+  auto cursorCount = [] {
+    int count = ShowCursor(TRUE);
+    ShowCursor(FALSE);
+    return count - 1;
+  };
+  FControl->RequirePassword = rpAlways;
+  int during = -100;
+  FControl->DoPasswordVerify = [&](TComponent*, TObject*& result) {
+    auto* dialog = new TAnsweringDialog(FApplication.get(), {mrCancel});
+    dialog->OnShown = [&] { during = cursorCount(); };
+    result = dialog;
+  };
+  HWND window = RunFull();
+  int before = cursorCount();
+  SendMessageA(window, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(during, before + 1);
+  EXPECT_EQ(cursorCount(), before);
+  EXPECT_FALSE(FForm->InDialog());
+}
+
 TEST_F(ScrFormTest, PreviewFormIgnoresInput) {
   TScrForm* form = new TScrForm(FApplication.get());
   form->FRunMode = smSPMain;
@@ -257,6 +384,10 @@ class PasswordTest : public ScrFormTest, public testing::WithParamInterface<Pass
 TEST_P(PasswordTest, PasswordDecidesWhetherInputCloses) {
   const PasswordCase& c = GetParam();
   FControl->RequirePassword = c.policy;
+  // Where the system does not ask for the password itself, this value says
+  // that the saver must: on the NT family it must make no difference.
+  TBorrowedKey desktop("Control Panel\\Desktop");
+  desktop.Set("ScreenSaveUsePassword", REG_DWORD, DwordBytes(1));
   TAnsweringDialog* dialog = nullptr;
   FControl->DoPasswordVerify = [&](TComponent*, TObject*& result) {
     result = dialog = new TAnsweringDialog(FApplication.get(), {c.answer});
@@ -295,6 +426,86 @@ TEST_F(ScrFormTest, RefusedPasswordThenAcceptedOne) {
   EXPECT_EQ(FControl->Cheap(TScrControl::csPasswordVerify), dialog);
 }
 
+// What the registry answers to a key opened for more than reading, as it does
+// where the user may read the general values but not change them.
+struct TReadOnlyRegistry {
+  using TOpen = LONG(WINAPI*)(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
+  static TOpen Original;
+  static LONG WINAPI Open(HKEY parent, LPCSTR path, DWORD options, REGSAM access, PHKEY key) {
+    constexpr REGSAM kWriting = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | WRITE_DAC |
+                                WRITE_OWNER | DELETE;
+    if (access & kWriting)
+      return ERROR_ACCESS_DENIED;
+    return Original(parent, path, options, access, key);
+  }
+};
+TReadOnlyRegistry::TOpen TReadOnlyRegistry::Original = nullptr;
+
+TEST_F(ScrFormTest, GeneralValuesAreReadFromAKeyThatMayOnlyBeRead) {
+  FValues.Set("Mouse Threshold", 25);
+  FValues.Set("Password Delay", 60);
+  TReadOnlyRegistry::Original = &RegOpenKeyExA;
+  TImportPatch readOnly("advapi32.dll", "RegOpenKeyExA",
+                        reinterpret_cast<void*>(&TReadOnlyRegistry::Open));
+  ASSERT_TRUE(readOnly.Patched());
+  TScrForm form(FApplication.get());
+  EXPECT_EQ(form.MouseThreshold(), 25u);
+  EXPECT_EQ(form.PasswordDelay(), 60u);
+}
+
+TEST_F(ScrFormTest, GeneralValuesThatAreMissingTakeTheirDefaults) {
+  struct Case {
+    const char* name;
+    bool keyExists;
+    DWORD delay, threshold;
+    bool mute, activeConfig;
+  };
+  // Without the key the threshold is 10; without the value, 100.
+  const Case cases[] = {{"no key", false, 100, 10, true, false},
+                        {"no values", true, 100, 100, true, false}};
+  FControl->AllowMute = true;
+  FControl->AllowActiveConfig = true;
+  for (const Case& c : cases) {
+    FValues.Delete();
+    if (c.keyExists)
+      FValues.Set("Unrelated", 0);
+    TScrForm form(FApplication.get());
+    EXPECT_EQ(form.PasswordDelay(), c.delay) << c.name;
+    EXPECT_EQ(form.MouseThreshold(), c.threshold) << c.name;
+    EXPECT_EQ(form.Mute(), c.mute) << c.name;
+    EXPECT_EQ(form.ActiveConfigEnabled(), c.activeConfig) << c.name;
+  }
+}
+
+TEST_F(ScrFormTest, ChangedSettingsReachTheFormAndItsSettingsComponents) {
+  FValues.Set("Mouse Threshold", 25);
+  FValues.Set("Password Delay", 60);
+  FControl->AllowMute = true;
+  FControl->AllowActiveConfig = true;
+  TScrForm form(FApplication.get());
+  auto* owned = new TScrSettings(&form);
+  std::vector<std::uint32_t> heard;
+  owned->OnChange = [&](TScrSettings*, std::uint32_t code, void*) { heard.push_back(code); };
+  // New values in a settings object (the configuration dialog's).
+  TScrSettings changed(nullptr);
+  changed.SetMouseThreshold(333);
+  changed.SetPasswordDelay(15);
+  changed.SetMute(false);
+  changed.SetDisableActiveConfig(false);
+  form.NotifyChange(&changed, kChangeNewValues, nullptr);
+  EXPECT_EQ(form.MouseThreshold(), 333u);
+  EXPECT_EQ(form.PasswordDelay(), 15u);
+  EXPECT_FALSE(form.Mute());
+  EXPECT_TRUE(form.ActiveConfigEnabled());
+  EXPECT_EQ(owned->MouseThreshold(), 333u);
+  // New values in the registry.
+  FValues.Set("Mouse Threshold", 44);
+  form.NotifyChange(nullptr, kChangeRegistryValues, nullptr);
+  EXPECT_EQ(form.MouseThreshold(), 44u);
+  EXPECT_EQ(form.PasswordDelay(), 60u);
+  EXPECT_EQ(heard, (std::vector<std::uint32_t>{kChangeNewValues, kChangeRegistryValues}));
+}
+
 TEST_F(ScrFormTest, GeneralValuesComeFromTheRegistryAndTheController) {
   FValues.Set("Password Delay", 60);
   FValues.Set("Mouse Threshold", 25);
@@ -314,4 +525,118 @@ TEST_F(ScrFormTest, GeneralValuesComeFromTheRegistryAndTheController) {
   EXPECT_TRUE(form.ActiveConfigEnabled());
 }
 
+// The password under a system that is not NT, where the saver asks for it
+// itself: Wine reports an older system to a program named in its application
+// defaults, so a copy of this test under a name of its own runs the scenario
+// below there.
+TEST(ScrFormOldSystem, ThePasswordIsAskedForAfterTheDelayWhenTheSystemSaysSo) {
+  std::string copy = SelfDirectory() + "\\scrform_oldsystem.exe";
+  ASSERT_TRUE(CopyFileA(SelfPath().c_str(), copy.c_str(), FALSE));
+  TChildResult result;
+  {
+    TOwnedKey defaults("Software\\Wine\\AppDefaults\\scrform_oldsystem.exe");
+    defaults.Set("Version", REG_SZ, std::string("win98", 6));
+    TChildOptions options;
+    options.Environment["ZANTHE_SCENARIO"] = "OldSystemPassword";
+    options.TimeoutMs = 60000;
+    result = RunChild("\"" + copy + "\"", options);
+  }
+  DeleteFileA(copy.c_str());
+  ASSERT_TRUE(result.Started);
+  EXPECT_FALSE(result.TimedOut);
+  EXPECT_EQ(result.ExitCode, 0u)
+      << "1: not an old system; 10 + n: case n of the scenario's table went wrong";
+}
+
+// The tick count as the code under test reads it.
+struct TFakeClock {
+  static DWORD Now;
+  static DWORD WINAPI Get() { return Now; }
+};
+DWORD TFakeClock::Now = 0;
+
+// Returns 0 when every case held, else 10 plus the number of the first case
+// that did not.
+int OldSystemPassword() {
+  if (IsNtPlatform())
+    return 1;
+  TGeneralValues values;
+  values.Set("Password Delay", 60);
+  values.Set("Mouse Threshold", 10);
+  values.Set("Active Config", 1);
+  TBorrowedKey desktop("Control Panel\\Desktop");
+  TImportPatch clock("kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&TFakeClock::Get));
+  if (!clock.Patched())
+    return 2;
+  struct Case {
+    DWORD usePassword;
+    DWORD inputAt;  // seconds after the start
+    TModalResult answer;
+    bool activeConfigFirst;  // Shift at inputAt, then a key ten seconds later
+    int asked;
+    bool closes;
+  };
+  const Case cases[] = {
+      {1, 30, mrCancel, false, 0, true},   // within the delay
+      {1, 90, mrCancel, false, 1, false},  // after it, refused
+      {1, 90, mrOk, false, 1, true},       // after it, accepted
+      {0, 90, mrCancel, false, 0, true},   // the system says no password
+      // The password accepted for active configuration starts the delay
+      // again: the key ten seconds later needs none.
+      {1, 90, mrOk, true, 1, true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    ++number;
+    desktop.Set("ScreenSaveUsePassword", REG_DWORD, DwordBytes(c.usePassword));
+    TFakeClock::Now = 1000000;
+    TApplication application;
+    application.Initialize();
+    TForm* main = nullptr;
+    application.CreateForm(main);
+    TScrControl* control = nullptr;
+    LoadDescription(main, [&] {
+      control = new TScrControl(main);
+      control->AutoExecute = false;
+      control->AllowActiveConfig = true;
+    });
+    TScrForm* form = nullptr;
+    int closed = 0;
+    control->DoSaver = [&](TComponent*, TObject*& result) {
+      result = form = new TScrForm(&application);
+      form->OnClose = [&](TObject*, TCloseAction&) { ++closed; };
+    };
+    TAnsweringDialog* dialog = nullptr;
+    control->DoPasswordVerify = [&](TComponent*, TObject*& result) {
+      result = dialog = new TAnsweringDialog(&application, {c.answer});
+    };
+    int configured = 0;
+    control->DoCActive = [&](TComponent*, TObject*&) { ++configured; };
+    TDialogWatcher watcher;  // answers "no settings to configure"
+    control->PerformFull();
+    application.ProcessMessages();
+    if (!form)
+      return 3;
+    TFakeClock::Now += c.inputAt * 1000;
+    if (c.activeConfigFirst) {
+      SendMessageA(form->Handle(), WM_KEYDOWN, VK_SHIFT, 0);
+      if (configured != 1)
+        return 10 + number;
+      TFakeClock::Now += 10000;
+    }
+    SendMessageA(form->Handle(), WM_KEYDOWN, 'A', 0);
+    int asked = dialog ? dialog->Shown : 0;
+    if (asked != c.asked || closed != (c.closes ? 1 : 0))
+      return 10 + number;
+    application.ProcessMessages();
+    CurrentScrMode = smNone;
+    CurrentScrFull = nullptr;
+  }
+  return 0;
+}
+
 }  // namespace
+
+int RunScenarioInProcess(const std::string& scenario) {
+  return scenario == "OldSystemPassword" ? OldSystemPassword() : 99;
+}

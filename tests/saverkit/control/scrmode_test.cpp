@@ -223,6 +223,48 @@ TEST_F(PeekboxTest, MissingHostProgramIsReportedTwice) {
   EXPECT_EQ(CountHosts(), 0);
 }
 
+TEST_F(PeekboxTest, TheHostIsLookedForBesideTheProgramAndOnThePathOnly) {
+  // A copy of this test in a folder of its own, started from another folder
+  // that holds a host program: that one must not be started, whereas the
+  // same program in a folder of the path is.
+  TTempDir home, current;
+  std::string copy = home.File("wanderer.exe");
+  ASSERT_TRUE(CopyFileA(SelfPath().c_str(), copy.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(BesideSelf("Peekbox.exe").c_str(), current.File("Peekbox.exe").c_str(), FALSE));
+  char path[32768] = {};
+  GetEnvironmentVariableA("PATH", path, sizeof path);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* report;
+    int hosts;
+  };
+  const Case cases[] = {
+      {"in the current folder", path, "ok=0", 0},
+      {"on the path", current.Path() + ";" + path, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    ClosePeekbox();
+    TDialogWatcher watcher(0);
+    TChildOptions options;
+    options.Environment["ZANTHE_SCENARIO"] = "parse";
+    options.Environment["ZANTHE_REPORT"] = home.File("report.txt");
+    options.Environment["PATH"] = c.path;
+    options.WorkingDirectory = current.Path();
+    TChildResult result = RunChild("\"" + copy + "\" /p peekbox", options);
+    ASSERT_TRUE(result.Started) << c.name;
+    EXPECT_FALSE(result.TimedOut) << c.name;
+    std::string report = ReadWholeFile(home.File("report.txt"));
+    if (c.report) {
+      EXPECT_EQ(report, c.report) << c.name;
+    } else {
+      EXPECT_EQ(report.rfind("ok=1 mode=4", 0), 0u) << c.name << ": " << report;
+    }
+    EXPECT_EQ(CountHosts(), c.hosts) << c.name;
+  }
+  ClosePeekbox();
+}
+
 // The parser reads the process's own command line.
 TEST_F(CommandLineTest, ChildProcessParsesItsOwnCommandLine) {
   struct {

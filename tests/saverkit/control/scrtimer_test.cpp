@@ -359,6 +359,87 @@ TEST_F(ScrTimerTest, EndingTheApplicationStopsARunningWorkerAndWaitsForIt) {
     EXPECT_EQ(line.find("Not all threads have terminated"), std::string::npos) << line;
 }
 
+// A duplicate of the worker's thread handle, to wait for it after the timer
+// has let go of it.
+HANDLE WorkerThread(TScrTimer* timer) {
+  HANDLE worker = nullptr;
+  if (TScrTimerThread* data = timer->ThreadData())
+    DuplicateHandle(GetCurrentProcess(), data->FThread, GetCurrentProcess(), &worker, SYNCHRONIZE,
+                    FALSE, 0);
+  return worker;
+}
+
+TEST_F(ScrTimerTest, StoppingWakesAWorkerThatWaitsOutALongInterval) {
+  // A worker between two ticks a minute apart must end as soon as it is let
+  // go, whether the timer is disabled, destroyed, or goes with the
+  // application; otherwise each stop leaves a sleeping thread behind and the
+  // application's end waits for the miser's whole time-out.
+  enum TStop { Disabled, Destroyed, WithTheApplication };
+  for (TStop stop : {Disabled, Destroyed, WithTheApplication}) {
+    FTicks = 0;
+    TScrTimer* timer = NewTimer("Sleeper", 60000);
+    Count(timer);
+    ASSERT_TRUE(PumpUntilTicks(1)) << stop;
+    HANDLE worker = WorkerThread(timer);
+    ASSERT_NE(worker, nullptr) << stop;
+    // Let the worker settle into its wait.
+    PumpUntil([] { return false; }, 200);
+    switch (stop) {
+    case Disabled:
+      timer->SetEnabled(false);
+      break;
+    case Destroyed:
+      delete timer;
+      break;
+    case WithTheApplication:
+      FApplication.reset();
+      FOwner = nullptr;
+      break;
+    }
+    // Far less than the interval, far more than a loaded machine needs.
+    EXPECT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0) << stop;
+    CloseHandle(worker);
+    if (FApplication) {
+      EXPECT_TRUE(PumpUntilNoMiser()) << stop;
+    }
+  }
+  for (const std::string& line : LogLines())
+    EXPECT_EQ(line.find("Not all threads have terminated"), std::string::npos) << line;
+}
+
+TEST_F(ScrTimerTest, TenDisableEnableCyclesLeaveOneWorker) {
+  TScrTimer* timer = NewTimer("Cycled", 60000);
+  Count(timer);
+  ASSERT_TRUE(PumpUntilTicks(1));
+  for (int cycle = 0; cycle < 10; ++cycle) {
+    timer->SetEnabled(false);
+    timer->SetEnabled(true);
+  }
+  // Every worker but the running one ends and takes its miser with it.
+  EXPECT_TRUE(PumpUntil([&] { return Misers().size() == 1; }, 20000));
+  EXPECT_EQ(Misers().size(), 1u);
+}
+
+TEST_F(ScrTimerTest, ATimerMayDestroyItselfInItsOwnTick) {
+  // Nothing of the timer may be touched once its handler has deleted it: its
+  // memory faults on any use then. The worker, let go by the destruction, ends.
+  TFaultCounter faults;
+  auto* timer = new TGuarded<TScrTimer>(nullptr);
+  timer->SetInterval(1);
+  timer->SetOnTimer([&](TObject* sender) {
+    ++FTicks;
+    delete static_cast<TScrTimer*>(sender);
+  });
+  HANDLE worker = WorkerThread(timer);
+  ASSERT_NE(worker, nullptr);
+  EXPECT_TRUE(PumpUntilTicks(1));
+  EXPECT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  EXPECT_EQ(FTicks, 1);
+  EXPECT_TRUE(PumpUntilNoMiser());
+  EXPECT_EQ(faults.Faults(), 0);
+}
+
 DWORD WINAPI WaitForEvent(void* event) {
   WaitForSingleObject(event, 60000);
   return 0;

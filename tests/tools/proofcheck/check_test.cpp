@@ -54,14 +54,21 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
     };
     const Case cases[] = {
         {1, 1, "the diagram differs from the one before in the model linear maps of dimension 2"},
-        {2, 0, "column 1, right of the region, changes"},
+        {2, 0, "the region 1,(0,2),0,1 is not what the rewrite changes, 1,(0,1),1,3"},
         {3, 1, "the rule \"B4.  x.x = --.--\" has the number 16, the header says 17"},
-        {4, 1, "[f] has 2 -> 2 wires here, 1 -> 1 before"},
+        {4, 1, "the step is not one application of the rule \"A1.  col = id.col\""},
         {5, -1, "every line must end in CR LF"},
         {6, 1, "no rule has the label \"B9.  x.x = x\""},
         {7, 1, "the last step has a region"},
-        {8, 0, "the region's rows cannot be carried across its columns"},
-        {9, 1, "the step does not have the shape of the rule \"B1.  f-.x = x.-f\""},
+        {8, 0, "the region 1,(1,2),0,2 is not what the rewrite changes, 1,(0,2),0,2"},
+        {9, 1, "the step is not one application of the rule \"B1.  f-.x = x.-f\""},
+        {10, 1, "with the hypothesis's generators drawn freely, the diagram differs from the one before in the model "
+                "Sweedler's Hopf algebra H4"},
+        // Shipped proofs with the faults that the checker once let through.
+        {11, 2, "the step is not one application of the rule \"A3.  f-.-g = -g.f-\""},
+        {12, 0, "the region's top row lies below its bottom row"},
+        {13, 5, "the region 1,(0,1),1,3 is not what the rewrite changes, 1,(0,1),0,2"},
+        {14, 4, "the step changes nothing"},
     };
     for (const Case& c : cases) {
         TCheckFault fault = CheckFile(ZANTHE_FIXTURE_DIR, c.number);
@@ -80,8 +87,30 @@ TEST_F(Check, TheGivenProofsPass)
 }
 
 // The models tell the laws of each theory from near misses.
+// n boxes one after another.
+std::string Power(const std::string& box, int n)
+{
+    std::string line = box;
+    for (int k = 1; k < n; k++)
+        line += "." + box;
+    return line;
+}
+
+// The n-th Hopf power: n copies of a wire multiplied together again.
+std::string HopfPower(int n)
+{
+    std::string line;
+    for (int k = 0; k + 1 < n; k++)
+        line += std::string(line.empty() ? "" : ".") + "<" + std::string(static_cast<size_t>(k), '-');
+    for (int k = n - 2; k >= 0; k--)
+        line += std::string(".") + ">" + std::string(static_cast<size_t>(k), '-');
+    return line;
+}
+
 TEST_F(Check, ModelsHoldTheLawsOfTheirTheoryAndNoMore)
 {
+    const std::string power12 = HopfPower(12), f2 = Power("[f]100", 2), f8 = Power("[f]100", 8);
+    const std::string r4 = Power("[R]100", 4), r5 = Power("[R]100", 5), r10 = Power("[R]100", 10), r11 = Power("[R]100", 11);
     struct Case {
         const char* theory;
         const char* lhs;
@@ -116,9 +145,21 @@ TEST_F(Check, ModelsHoldTheLawsOfTheirTheoryAndNoMore)
         {"relations", "K.kKl.kk[R]100ll.kLl.L", "[R]100", true},
         {"relations", "K.k[R]100l.L", "[R]100", false},
         {"relations", "-!.-[R]100-.)-", "[R]100", false},
+        // False laws that smaller models satisfy: the antipode of Sweedler's
+        // algebra and of group algebras has order 2 at most; groups of
+        // exponent 3 and 4 satisfy every law about 12th powers; every map on
+        // 3 elements has f^2 = f^8 and every relation on 3 elements
+        // R^5 = R^11; a domain of two or more elements has two different things.
+        {"hopf", "[S]100.[S]100.[S]100.[S]100", "-", false},
+        {"abelian", power12.c_str(), "w.n", false},
+        {"relations", r5.c_str(), r11.c_str(), false},
+        {"relations", r4.c_str(), r10.c_str(), false},
+        {"logic", "n.K.L.w", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Equal(c.theory, c.lhs, c.rhs), c.equal) << c.theory << ": " << c.lhs << " = " << c.rhs;
+    EXPECT_FALSE(Equal("frobenius", f2.c_str(), f8.c_str(), {{"[f]", "map"}}));
+    EXPECT_FALSE(Equal("relations", f2.c_str(), f8.c_str(), {{"[f]", "map"}}));
 }
 
 TEST_F(Check, GeneratorsAreDrawnAsDeclared)
@@ -200,7 +241,7 @@ TEST_F(Check, TheCommandLineReportsFaultsAndUsage)
         const char* err;
     };
     const Case cases[] = {
-        {{"--rules", rules, bad}, 1, "proof 2: step 0: column 1, right of the region, changes\n"
+        {{"--rules", rules, bad}, 1, "proof 2: step 0: the region 1,(0,2),0,1 is not what the rewrite changes, 1,(0,1),1,3\n"
                                      "  step 0: --.x.x\n  step 1: --.--.--\n"},
         {{"--rules", rules, good}, 0, ""},
         {{"--all"}, 2, "usage: proofcheck"},

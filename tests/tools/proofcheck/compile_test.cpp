@@ -5,6 +5,7 @@
 #include "proof/glyph.h"
 #include "proof/grid.h"
 #include "tools/proofcheck/library.h"
+#include "tools/proofcheck/models.h"
 
 namespace {
 
@@ -37,14 +38,59 @@ protected:
         b.Parse(after);
         TRewriteRegion region;
         std::string error;
-        if (!FindRegion(a, b, &region, &error))
+        if (!FindRegion(a, b, nullptr, &region, &error))
+            return error;
+        return std::to_string(region.From) + "," + std::to_string(region.To) + ",(" + std::to_string(region.Top) + "," +
+               std::to_string(region.Bottom) + ")";
+    }
+
+    // The region of the rewrite by the rule with the key in the shipped rule
+    // table, placed on the rule's instance.
+    std::string RuleRegion(const char* key, const char* before, const char* after)
+    {
+        TRuleTable rules;
+        std::string error;
+        EXPECT_TRUE(rules.Load(std::string(ZANTHE_PROOF_DIR) + "/rules.table", &error)) << error;
+        TTheories theories;
+        TShapes shapes(rules, theories);
+        TGrid a("before"), b("after");
+        a.Parse(before);
+        b.Parse(after);
+        TInstance instance;
+        if (!shapes.Find(a, b, *rules.FindKey(key), &instance))
+            return "no instance";
+        TRewriteRegion region;
+        if (!FindRegion(a, b, &instance, &region, &error))
             return error;
         return std::to_string(region.From) + "," + std::to_string(region.To) + ",(" + std::to_string(region.Top) + "," +
                std::to_string(region.Bottom) + ")";
     }
 
     TRuleTable FRules;
+    TTheories FTheories;
 };
+
+// The change alone would leave a choice of columns (n.w.n becoming n drops
+// either n.w or w.n); the rule's instance settles it. A glyph that the rows
+// kept would hide (a unit with no wire into the region) is shown too, and a
+// rewrite that no region can show is refused.
+TEST_F(Compile, RegionsLieOnTheRulesInstance)
+{
+    struct Case {
+        const char* key;
+        const char* before;
+        const char* after;
+        const char* region;
+    };
+    const Case cases[] = {
+        {"H4", "n.w.n", "n", "0,2,(0,1)"},
+        {"H4", "w.n.w", "w", "1,3,(0,1)"},
+        {"H5r", "<.x.[T]100w.-n.x.>", "<.x.[T]100<.-[S]100-.->.x.>", "2,4,(0,2)"},
+        {"H5r", "<.w[T]100.n-.>", "<.<[T]100.[S]100--.>-.>", "no region the saver can highlight shows all that the rule replaces"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RuleRegion(c.key, c.before, c.after), c.region) << c.before << " -> " << c.after;
+}
 
 TEST_F(Compile, RegionsCoverExactlyWhatChanges)
 {
@@ -83,31 +129,32 @@ TEST_F(Compile, SourcesCompileToProofTexts)
     ASSERT_TRUE(ParseProofSource("# two crossings\n"
                                  "title   Two crossings\n"
                                  "theory  symmetric\n"
+                                 "proves  [id]100-.x.x = --.--.--\n"
                                  "start   [id]100-.x.x\n"
                                  "B4-     [id]100-.--.--\n"
                                  "def [id]  --.--.--\n",
                                  &source, &error))
         << error;
     std::string text;
-    ASSERT_TRUE(CompileProof(source, FRules, &text, &error)) << error;
+    ASSERT_TRUE(CompileProof(source, FRules, TShapes(FRules, FTheories), &text, &error)) << error;
     EXPECT_EQ(text,
               "3\r\n"
               "1,(0,1),1,3,0\r\n\r\n[id]100-.x.x\r\n"
               "1,(0,1),0,1,16\r\nB4.  x.x = --.--\r\n[id]100-.--.--\r\n"
               "0,(0,0),-1,-1,1\r\nDefinition of [id]\r\n--.--.--\r\n");
     source.Steps[1].Key = "B9";
-    EXPECT_FALSE(CompileProof(source, FRules, &text, &error));
-    EXPECT_EQ(error, "line 5: no rule has the key \"B9\"");
+    EXPECT_FALSE(CompileProof(source, FRules, TShapes(FRules, FTheories), &text, &error));
+    EXPECT_EQ(error, "line 6: no rule has the key \"B9\"");
 }
 
 TEST_F(Compile, FixedRegionsAreKeptAsWritten)
 {
     TProofSource source;
     std::string error;
-    ASSERT_TRUE(ParseProofSource("title t\ntheory symmetric\nstart x.x\nregion 0,(7,8),-1,3\nB4- --.--\n", &source, &error))
+    ASSERT_TRUE(ParseProofSource("title t\ntheory symmetric\nproves x.x = --.--\nstart x.x\nregion 0,(7,8),-1,3\nB4- --.--\n", &source, &error))
         << error;
     std::string text;
-    ASSERT_TRUE(CompileProof(source, FRules, &text, &error)) << error;
+    ASSERT_TRUE(CompileProof(source, FRules, TShapes(FRules, FTheories), &text, &error)) << error;
     EXPECT_EQ(text.substr(0, text.find("\r\n", 3)), "2\r\n0,(7,8),-1,3,0");
 }
 
@@ -118,13 +165,15 @@ TEST_F(Compile, BadSourcesAreRefusedWithTheirLine)
         const char* error;
     };
     const Case cases[] = {
-        {"theory symmetric\nstart x\nB4- x\n", "line 3: a proof needs a title and a theory"},
+        {"theory symmetric\nproves x = x\nstart x\nB4- x\n", "line 4: a proof needs a title, a theory and the equation it proves"},
+        {"title t\ntheory symmetric\nstart x\nB4- x\n", "line 4: a proof needs a title, a theory and the equation it proves"},
+        {"title t\ntheory symmetric\nproves x\nstart x\nB4- x\n", "line 3: expected \"proves LEFT = RIGHT\" once, two grid lines"},
         {"title t\ntheory symmetric\nB4- x\n", "line 3: the first diagram comes with \"start\""},
         {"title t\ntheory symmetric\nregion 1,(0,1),0,1\n", "line 3: a region belongs to the step before it"},
         {"title t\ntheory symmetric\nstart x\nregion 1,(0,1)\n", "line 4: expected \"region FLAG,(TOP,BOTTOM),FROM,TO\""},
         {"title t\ntheory symmetric\nstart x\nstart x\n", "line 4: \"start\" gives the first diagram only"},
         {"title t\ntheory symmetric\nstart x\nB4-\n", "line 4: a step without a diagram"},
-        {"title t\ntheory symmetric\nstart x\n", "line 3: a proof has at least two diagrams"},
+        {"title t\ntheory symmetric\nproves x = x\nstart x\n", "line 4: a proof has at least two diagrams"},
         {"title t\ntheory symmetric\ngenerator f map\nstart x\nB4- x\n", "line 3: expected \"generator [NAME] KIND\""},
     };
     for (const Case& c : cases) {
@@ -175,7 +224,8 @@ TEST_F(Compile, GivenTextsComeOutOfTheirSources)
         ASSERT_TRUE(ReadFile(stem + ".txt", &given));
         TProofSource source;
         ASSERT_TRUE(ParseProofSource(sourceText, &source, &error)) << error;
-        ASSERT_TRUE(CompileProof(source, rules, &compiled, &error)) << error;
+        TTheories theories;
+        ASSERT_TRUE(CompileProof(source, rules, TShapes(rules, theories), &compiled, &error)) << error;
         EXPECT_EQ(compiled, given) << n;
     }
 }

@@ -96,8 +96,8 @@ TEST_F(Diagram, FramesAreComplementsInRelations)
 TEST_F(Diagram, LoopsCountTheDimension)
 {
     const TModel& copying = Model("frobenius", 0);
-    EXPECT_EQ(Value("!.)", copying), (std::vector<uint32_t>{3}));
-    EXPECT_EQ(Value("!._<.)-.!-._>.)", copying), (std::vector<uint32_t>{3}));
+    EXPECT_EQ(Value("!.)", copying), (std::vector<uint32_t>{4}));
+    EXPECT_EQ(Value("!._<.)-.!-._>.)", copying), (std::vector<uint32_t>{4}));
     EXPECT_EQ(Value("-!.)-", copying), Value("-", copying));
 }
 

@@ -1,0 +1,71 @@
+// Rule instances: whether one step of a proof is exactly one application of a
+// rule, and where in the grid it applies. Shared by the compiler (which places
+// the step's region on the instance) and the checker. Plain values; one thread.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "proof/glyph.h"
+#include "tools/proofcheck/library.h"
+
+class TGrid;
+class TTheories;
+
+// Where a rule applies: a window of columns that starts at the same column in
+// both diagrams, everything left and right of it unchanged; within each
+// window column of the diagram before, the cells the rule's left side covers.
+struct TInstance {
+    int First = 0;
+    int Before = 0;  // columns of the window in the diagram before
+    int After = 0;   // columns of the window in the diagram after
+    std::vector<std::pair<int, int>> Cells;  // per window column before: cells [first, last)
+};
+
+// One cell of a rule's side.
+struct TPatternCell {
+    enum TKind {
+        pkPlain,  // a run of one or more plain wires of the same glyph ('-' or '_')
+        pkWild,   // a box or node that stands for any diagram: a run of one or more cells
+        pkCross,  // a crossing of at least as many wires on each side (wires stand for bundles)
+        pkExact,  // this glyph, parameters and caption included
+    };
+    TKind Kind = pkExact;
+    GlyphCode Code = 0;
+    std::string Name;  // pkWild: the symbol Name
+    // pkPlain: how many of its wires meet a glyph of fixed arity (each is
+    // exactly one wire of the step), and how many meet only boxes, crossings
+    // and the edges (each stands for a bundle of any width, none included).
+    int Fixed = 0;
+    int Free = 0;
+    bool Strict = false;    // a side of nothing but plain wires: '-' and '_' differ
+    bool FromEdge = false;  // its wires come straight from the side's left edge
+    bool ToEdge = false;    // its wires go straight to the side's right edge
+};
+
+struct TPatternColumn {
+    std::vector<TPatternCell> Cells;
+    bool PlainOnly = false;  // a column of plain wires: may also match no column
+};
+
+typedef std::vector<TPatternColumn> TPattern;
+
+class TShapes {
+public:
+    TShapes(const TRuleTable& rules, const TTheories& theories);
+
+    // The instance of the rule that turns before into after, trying the
+    // smallest windows first; false when the step is no single application
+    // of the rule (a definition may be unfolded or folded).
+    bool Find(const TGrid& before, const TGrid& after, const TRule& rule, TInstance* instance) const;
+    // The pattern of one side of a rule.
+    TPattern Pattern(const TRule& rule, const std::string& side) const;
+
+private:
+    const TRuleTable& FRules;
+    const TTheories& FTheories;
+};
+
+// Whether two glyphs are the same apart from their labels.
+bool SameGlyph(GlyphCode a, GlyphCode b);
