@@ -37,6 +37,12 @@ public:
   void SetPosition(TPosition position) { FPosition = position; }
   TFormStyle FormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle style);
+  // A scaled form is laid out at the DPI of the monitor its window opens on,
+  // and again at the new DPI when it moves to a monitor of another
+  // (WM_DPICHANGED). Off by default: windows that draw in the screen's own
+  // pixels (a saver's) stay as they are.
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool scaled) { FScaled = scaled; }
 
   void SetVisible(bool visible) override;
   // A form with the dialog border takes the dialog keys: Tab moves the focus,
@@ -65,6 +71,7 @@ public:
 
 protected:
   void CreateParams(TCreateParams& params) override;
+  void CreateWindowHandle(const TCreateParams& params) override;
 
 private:
   void CloseModal();
@@ -73,6 +80,7 @@ private:
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
   TFormStyle FFormStyle = fsNormal;
+  bool FScaled = false;
   bool FModal = false;
   TModalResult FModalResult = mrNone;
 };

@@ -36,6 +36,7 @@ public:
 protected:
   void CreateWindowHandle(const TCreateParams& params) override;
   void FontChanged() override;
+  void DpiChanged() override;
   void Paint() override;
 
 private:
