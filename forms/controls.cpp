@@ -381,21 +381,25 @@ void TWinControl::ScaleToDpi(int dpi) {
 
 void TWinControl::ScaleTree(int dpi) {
   FDpi = dpi;
-  if (FHasDesign && FDesignByClient) {
-    PlaceClient(ScaleForDpi(FDesignClientWidth, dpi), ScaleForDpi(FDesignClientHeight, dpi));
-  } else if (FHasDesign) {
-    RECT scaled = ScaleRectForDpi(FDesign, dpi);
-    // A window of its own keeps its place on the screen; only its size follows.
-    if (!FParent)
-      scaled = RECT{FLeft, FTop, FLeft + scaled.right - scaled.left, FTop + scaled.bottom - scaled.top};
-    Place(scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top);
-  }
+  PlaceAsDesigned();
   RefreshFont();
   std::vector<TWinControl*> children = FControls;
   for (TWinControl* child : children)
     child->ScaleTree(dpi);
   RealignControls();
   DpiChanged();
+}
+
+void TWinControl::PlaceAsDesigned() {
+  if (FHasDesign && FDesignByClient) {
+    PlaceClient(Scaled(FDesignClientWidth), Scaled(FDesignClientHeight));
+  } else if (FHasDesign) {
+    RECT scaled = ScaleRectForDpi(FDesign, FDpi);
+    // A window of its own keeps its place on the screen; only its size follows.
+    if (!FParent)
+      scaled = RECT{FLeft, FTop, FLeft + scaled.right - scaled.left, FTop + scaled.bottom - scaled.top};
+    Place(scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top);
+  }
 }
 
 void TWinControl::SetVisible(bool visible) {

@@ -179,6 +179,9 @@ protected:
   // The font changed: system controls get it, and so do the children that
   // take their parent's.
   virtual void FontChanged();
+  // Moves the window back to the control's design place, at its DPI, after
+  // the system made it another size.
+  void PlaceAsDesigned();
   // The control and its children have been laid out at a new DPI (children
   // first): what a control sizes or places itself (to its text, beside
   // another control, in its client area) is worked out again here.

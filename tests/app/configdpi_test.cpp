@@ -215,6 +215,8 @@ TEST_F(ConfigDpi, TheDesignedPlacesAndSizesAreScaledByTheDpi) {
       {"Button", "Options for dismissing the screen saver", Scaled(16, 248, 321, 78)},
       {"TScrMonitor", "", Scaled(80, 64, 184, 170)},
       {"Edit", "", Scaled(40, 48, 41, 21)},
+      // The arrows beside the edit: as high as it, at their own width.
+      {UPDOWN_CLASSA, "", Scaled(81, 48, 15, 21)},
   };
   for (const TCase& c : cases) {
     const TControl* control = Find(controls, c.Class, c.Text);
