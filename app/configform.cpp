@@ -18,6 +18,7 @@ TConfigForm::TConfigForm(TComponent* owner) : TScrDialog(owner) {
     speed = kDefaultSpeed;
   TRadioButton* shown[] = {btn1, btn2, btn3, btn4};
   shown[speed - 1]->SetChecked(true);
+  FShownSpeed = speed;
 }
 
 // The dialog as it was designed: every control with its place and text.
@@ -124,6 +125,8 @@ void TConfigForm::Label7Click(TObject* Sender) {
 }
 
 void TConfigForm::BtnOkClick(TObject*) {
+  // The settings store what the user changed; so does the speed, so that a
+  // value the dialog could only show approximately stays as it is.
   ScrSettings->WriteRegistry();
   int speed = 1;
   if (btn2->Checked())
@@ -132,5 +135,7 @@ void TConfigForm::BtnOkClick(TObject*) {
     speed = 3;
   if (btn4->Checked())
     speed = 4;
+  if (speed == FShownSpeed)
+    return;
   TScrRegistry(TSaverForm::kSettingsKey).ScrWriteInteger(TSaverForm::kSpeedValue, speed);
 }

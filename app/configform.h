@@ -38,4 +38,6 @@ public:
 
 private:
   void Describe();
+  // The speed shown when the dialog opened: OK stores another only.
+  int FShownSpeed = 0;
 };

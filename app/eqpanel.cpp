@@ -52,6 +52,8 @@ void TEqPanel::RecomputeSelection() {
     Selection = ComputeSelection(step->Grid, step->Region);
 }
 
+uint32_t TEqPanel::Now() const { return Form ? Form->Now() : GetTickCount(); }
+
 void TEqPanel::Done() {
   // The form destroys this panel inside the event: nothing of it is touched
   // afterwards, the handler included.
@@ -107,7 +109,7 @@ void TEqPanel::Start(int number) {
     DX = DY = 0;
   }
   SetVisible(true);
-  StartDeadline = GetTickCount() + (Form ? Form->StartPause : 0);
+  StartWait.Begin(Now(), Form ? static_cast<uint32_t>(Form->StartPause) : 0);
   StepIndex = 0;
   RecomputeSelection();
   Invalidate();
@@ -115,21 +117,21 @@ void TEqPanel::Start(int number) {
 }
 
 void TEqPanel::Tick() {
-  uint32_t now = GetTickCount();
+  uint32_t now = Now();
   if (StepIndex < Proof->StepCount() - 1) {
-    if (StartDeadline == 0)
+    if (!StartWait.Running)
       ++StepIndex;
-    else if (now > StartDeadline)
-      StartDeadline = 0;
-  } else if (EndDeadline == 0) {
-    EndDeadline = now + (Form ? Form->EndPause : 0);
+    else if (StartWait.Over(now))
+      StartWait.End();
+  } else if (!EndWait.Running) {
+    EndWait.Begin(now, Form ? static_cast<uint32_t>(Form->EndPause) : 0);
     return;
-  } else if (now > EndDeadline) {
+  } else if (EndWait.Over(now)) {
     Done();
     return;
   }
 
-  if (EndDeadline == 0)
+  if (!EndWait.Running)
     RecomputeSelection();
   int drift = Form ? Form->DriftStep : 0;
   if (drift != 0) {
@@ -152,11 +154,11 @@ void TEqPanel::Tick() {
       newTop = Top() + drift * DY;
     }
     // During the end pause the window's picture moves with it unrepainted.
-    if (EndDeadline == 0 && HandleAllocated())
+    if (!EndWait.Running && HandleAllocated())
       InvalidateRect(Handle(), nullptr, FALSE);
     SetBounds(newLeft, newTop, Width(), Height());
     Update();
-  } else if (EndDeadline == 0) {
+  } else if (!EndWait.Running) {
     Invalidate();
     Update();
   }

@@ -5,6 +5,7 @@
 // form's edges. Owns its proof and selection. User-interface thread only.
 #pragma once
 
+#include "app/tickwait.h"
 #include "forms/extctrls.h"
 
 #include <cstdint>
@@ -29,8 +30,10 @@ public:
   int32_t ProofNumber = 0;
   int32_t StepIndex = 0;
   TProof* Proof = nullptr;
-  uint32_t EndDeadline = 0;
-  uint32_t StartDeadline = 0;
+  // The end pause on the last step, running from its first tick there.
+  TTickWait EndWait;
+  // The start pause on step 0, running from the start.
+  TTickWait StartWait;
   int32_t FormWidth = 0;
   int32_t FormHeight = 0;
   int32_t DX = 0;
@@ -58,6 +61,8 @@ protected:
 
 private:
   void Done();
+  // The form's tick count, or the system's for a panel without one.
+  uint32_t Now() const;
   // The canvas over the window's own device context: the grid's layout is
   // kept for it between paints.
   TGdiCanvas* OwnCanvas();

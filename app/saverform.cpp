@@ -4,6 +4,7 @@
 #include "proof/glyph.h"
 #include "saverkit/settings/scrregistry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -40,7 +41,8 @@ TSaverForm::TSaverForm(TComponent* owner) : TScrForm(owner) {
     PanelTimer->SetName("PanelTimer");
     PanelTimer->OnTimer = [this](TObject* sender) { PanelTimerTimer(sender); };
   });
-  NextLaunch = GetTickCount();
+  // A wait of no length: the first launch tick launches at once.
+  LaunchWait.Begin(Now(), 0);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   Purpose = smSaver;
   InitGlyphTexts();
@@ -69,6 +71,8 @@ TSaverForm::~TSaverForm() {
   FreeGlyphTexts();
 }
 
+uint32_t TSaverForm::Now() const { return TickSource ? TickSource() : GetTickCount(); }
+
 void TSaverForm::TimerTimer(TObject*) {
   if (LivePanels >= MaxPanels)
     return;
@@ -79,18 +83,21 @@ void TSaverForm::TimerTimer(TObject*) {
       ++n;
     ProofCount = n;
   }
-  uint32_t now = GetTickCount();
-  if (now < NextLaunch)
+  if (!LaunchWait.Over(Now()))
     return;
   auto* panel = new TEqPanel(this);
   panel->SetParent(this);
   panel->OnDone = [this](TEqPanel* done) { PanelDone(done); };
-  Panels.push_back(panel);
+  auto free = std::find(Panels.begin(), Panels.end(), nullptr);
+  if (free != Panels.end())
+    *free = panel;
+  else
+    Panels.push_back(panel);
   ++LivePanels;
   panel->Start(NextProof);
   if (++NextProof > ProofCount)
     NextProof = 1;
-  NextLaunch = GetTickCount() + static_cast<uint32_t>(LaunchInterval);
+  LaunchWait.Begin(Now(), static_cast<uint32_t>(LaunchInterval));
 }
 
 void TSaverForm::PanelDone(TEqPanel* panel) {
@@ -101,7 +108,7 @@ void TSaverForm::PanelDone(TEqPanel* panel) {
     }
   delete panel;
   if (LivePanels == 0) {
-    NextLaunch = GetTickCount() + static_cast<uint32_t>(RestartDelay);
+    LaunchWait.Begin(Now(), static_cast<uint32_t>(RestartDelay));
     TimerTimer(nullptr);
   }
 }

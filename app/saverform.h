@@ -5,10 +5,12 @@
 // the glyph text table. User-interface thread only.
 #pragma once
 
+#include "app/tickwait.h"
 #include "forms/extctrls.h"
 #include "saverkit/control/scrform.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TEqPanel;
@@ -21,7 +23,8 @@ public:
   TTimer* Timer = nullptr;
   TTimer* PanelTimer = nullptr;
 
-  // Every panel ever launched, in launch order; a finished one leaves null.
+  // The panels playing; a finished one leaves null, and the next launch
+  // takes the first such place, so the list never outgrows MaxPanels.
   std::vector<TEqPanel*> Panels;
   int32_t LivePanels = 0;
   int32_t NextProof = 1;
@@ -34,7 +37,14 @@ public:
   int32_t EndPause = 0;
   int32_t DriftStep = 0;
   int32_t TickInterval = 0;
-  uint32_t NextLaunch = 0;
+  // The wait before the next launch: the launch interval from the last
+  // launch, or the restart delay once every panel has finished.
+  TTickWait LaunchWait;
+
+  // The millisecond tick count that the form and its panels measure their
+  // waits with: the system's unless a test puts another source here.
+  std::function<uint32_t()> TickSource;
+  uint32_t Now() const;
 
   void TimerTimer(TObject* Sender);
   void PanelTimerTimer(TObject* Sender);

@@ -1,5 +1,7 @@
 #include "forms/comctrls.h"
 
+#include "forms/forms.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -93,6 +95,7 @@ void TTabSheet::SetPageControl(TPageControl* pageControl) {
 
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
   InitCommonControlClasses();
+  SetTabStop(true);
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
@@ -122,6 +125,11 @@ void TPageControl::RemovePage(TTabSheet* page) {
 void TPageControl::SetActivePage(TTabSheet* page) {
   if (page && page->PageControl() != this)
     return;
+  HWND focus = GetFocus();
+  bool focusLeaves = false;
+  for (TTabSheet* other : FPages)
+    if (other != page && other->HandleAllocated() && focus && IsChild(other->Handle(), focus))
+      focusLeaves = true;
   FActivePage = page;
   auto at = std::find(FPages.begin(), FPages.end(), page);
   if (HandleAllocated())
@@ -133,6 +141,23 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   for (TTabSheet* other : FPages)
     if (other != page && other->Visible())
       other->SetVisible(false);
+  // A hidden control keeps the focus unless it is given to another.
+  if (focusLeaves) {
+    std::vector<TWinControl*> order = TabOrder(page);
+    if (!order.empty())
+      FocusByKey(order.front());
+    else if (CanFocus())
+      SetFocus();
+  }
+}
+
+void TPageControl::SelectNextPage(bool forward) {
+  if (FPages.empty())
+    return;
+  auto at = std::find(FPages.begin(), FPages.end(), FActivePage);
+  size_t count = FPages.size();
+  size_t index = at == FPages.end() ? 0 : static_cast<size_t>(at - FPages.begin());
+  SetActivePage(FPages[forward ? (index + 1) % count : (index + count - 1) % count]);
 }
 
 void TPageControl::UpdateTabs() {
@@ -164,7 +189,6 @@ void TPageControl::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.WinClassName = WC_TABCONTROLA;
   params.SystemClass = true;
-  params.Style |= WS_TABSTOP;
 }
 
 void TPageControl::CreateWindowHandle(const TCreateParams& params) {
@@ -174,6 +198,15 @@ void TPageControl::CreateWindowHandle(const TCreateParams& params) {
 }
 
 void TPageControl::WndProc(TMessage& message) {
+  if (message.Msg == CM_DIALOGCHAR) {
+    for (TTabSheet* page : FPages)
+      if (IsAccel(static_cast<char>(message.WParam), page->Caption())) {
+        SetActivePage(page);
+        message.Result = 1;
+        break;
+      }
+    return;
+  }
   if (message.Msg == CN_NOTIFY && reinterpret_cast<NMHDR*>(message.LParam)->code == TCN_SELCHANGE) {
     SetActivePage(Pages(static_cast<int>(SendMessageA(FHandle, TCM_GETCURSEL, 0, 0))));
     return;

@@ -53,7 +53,8 @@ private:
   TPageControl* FPageControl = nullptr;
 };
 
-// Tabs along the top; the sheet of the selected tab fills the rest.
+// Tabs along the top; the sheet of the selected tab fills the rest. A tab's
+// mnemonic selects its page.
 class TPageControl : public TWinControl {
 public:
   explicit TPageControl(TComponent* owner);
@@ -61,7 +62,11 @@ public:
   int PageCount() const { return static_cast<int>(FPages.size()); }
   TTabSheet* Pages(int index) const;
   TTabSheet* ActivePage() const { return FActivePage; }
+  // Shows the page. When the focus was on the page that goes, it moves to
+  // the first control of the new page (or to the tabs).
   void SetActivePage(TTabSheet* page);
+  // The next (or previous) page, after the last the first: Ctrl+Tab.
+  void SelectNextPage(bool forward);
 
   void WndProc(TMessage& message) override;
 

@@ -78,6 +78,8 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Caption = FText;
   bool child = FParent != nullptr || FParentWindow != nullptr;
   params.Style = (child ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  if (FTabStop)
+    params.Style |= WS_TABSTOP;
   if (FVisible)
     params.Style |= WS_VISIBLE;
   if (!FEnabled)
@@ -420,7 +422,26 @@ void TWinControl::SetEnabled(bool enabled) {
 }
 
 bool TWinControl::CanFocus() {
-  return FVisible && FEnabled;
+  for (TWinControl* control = this; control; control = control->FParent)
+    if (!control->FVisible || !control->FEnabled)
+      return false;
+  return true;
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+  FTabStop = tabStop;
+  if (FHandle) {
+    LONG style = GetWindowLongA(FHandle, GWL_STYLE);
+    SetWindowLongA(FHandle, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+  }
+}
+
+void TWinControl::SetFocus() {
+  ::SetFocus(Handle());
+}
+
+bool TWinControl::Focused() {
+  return FHandle && ::GetFocus() == FHandle;
 }
 
 const TFont& TWinControl::Font() const {

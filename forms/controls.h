@@ -63,6 +63,9 @@ constexpr UINT CM_VISIBLECHANGED = 0xB009;
 // Asks a control whether it answers a dialog key (wParam IDOK for Enter,
 // IDCANCEL for Escape); the one that does returns nonzero.
 constexpr UINT CM_DIALOGKEY = 0xB010;
+// Offers a mnemonic (wParam: the character typed) to a control: one whose
+// caption marks that letter with "&" acts on it and returns nonzero.
+constexpr UINT CM_DIALOGCHAR = 0xB011;
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
 constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
@@ -133,9 +136,16 @@ public:
   void Hide() { SetVisible(false); }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool enabled);
-  // Whether the control may take the keyboard focus (a form gives the first
-  // one that may the focus when it shows).
+  // Whether the control may take the keyboard focus now: it and every
+  // control it sits in are visible and enabled.
   virtual bool CanFocus();
+  // Whether Tab stops at the control (input controls do, labels and
+  // containers do not).
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool tabStop);
+  // Gives the control the keyboard focus.
+  void SetFocus();
+  bool Focused();
 
   std::string Text();
   void SetText(const std::string& text);
@@ -211,6 +221,7 @@ private:
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
   bool FEnabled = true;
+  bool FTabStop = false;
   std::string FText;
   COLORREF FColor = clBtnFace;
   TCursor FCursor = crDefault;

@@ -1,5 +1,10 @@
 #include "forms/forms.h"
 
+#include "forms/comctrls.h"
+#include "forms/stdctrls.h"
+
+#include <algorithm>
+#include <cctype>
 #include <typeinfo>
 #include <vector>
 
@@ -149,21 +154,202 @@ bool OfferDialogKey(TWinControl* control, WPARAM key) {
   return false;
 }
 
+// Offers a mnemonic to the visible, enabled controls, depth first, until one
+// takes it.
+bool OfferDialogChar(TWinControl* control, char key) {
+  if (!control->Visible() || !control->Enabled())
+    return false;
+  if (control->Perform(CM_DIALOGCHAR, static_cast<unsigned char>(key)))
+    return true;
+  for (int i = 0; i < control->ControlCount(); ++i)
+    if (OfferDialogChar(control->Controls(i), key))
+      return true;
+  return false;
+}
+
+// The radio buttons of the control's container that may take the focus:
+// its group.
+std::vector<TRadioButton*> RadioGroup(TWinControl* control) {
+  std::vector<TRadioButton*> group;
+  TWinControl* parent = control->Parent();
+  for (int i = 0; parent && i < parent->ControlCount(); ++i)
+    if (auto* radio = dynamic_cast<TRadioButton*>(parent->Controls(i)))
+      if (radio->TabStop() && radio->CanFocus())
+        group.push_back(radio);
+  return group;
+}
+
+// Tab stops at one radio button of a group: the checked one, or the first.
+bool TakesTabInGroup(TWinControl* control) {
+  auto* radio = dynamic_cast<TRadioButton*>(control);
+  if (!radio || radio->Checked())
+    return true;
+  std::vector<TRadioButton*> group = RadioGroup(radio);
+  for (TRadioButton* member : group)
+    if (member->Checked())
+      return false;
+  return !group.empty() && group.front() == radio;
+}
+
+void CollectTabOrder(TWinControl* parent, std::vector<TWinControl*>& order) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TWinControl* control = parent->Controls(i);
+    if (!control->Visible() || !control->Enabled())
+      continue;
+    if (control->TabStop() && control->CanFocus() && TakesTabInGroup(control))
+      order.push_back(control);
+    CollectTabOrder(control, order);
+  }
+}
+
+TPageControl* FirstPageControl(TWinControl* parent) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TWinControl* control = parent->Controls(i);
+    if (!control->Visible())
+      continue;
+    if (auto* pages = dynamic_cast<TPageControl*>(control))
+      return pages;
+    if (TPageControl* pages = FirstPageControl(control))
+      return pages;
+  }
+  return nullptr;
+}
+
+bool KeyDown(int key) {
+  return GetKeyState(key) < 0;
+}
+
 }  // namespace
 
-void TForm::FocusFirstControl() {
-  // The tab order, from its start, until a control that may take the focus.
-  HWND first = GetNextDlgTabItem(FHandle, nullptr, FALSE);
-  for (HWND item = first; item;) {
-    TWinControl* control = FromHandle(item);
-    if (!control || control->CanFocus()) {
-      ::SetFocus(item);
-      return;
+std::vector<TWinControl*> TabOrder(TWinControl* root) {
+  std::vector<TWinControl*> order;
+  if (root)
+    CollectTabOrder(root, order);
+  return order;
+}
+
+void FocusByKey(TWinControl* control) {
+  control->SetFocus();
+  HWND window = control->Handle();
+  if (SendMessageA(window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessageA(window, EM_SETSEL, 0, -1);
+}
+
+bool IsAccel(char key, const std::string& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&')
+      continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
     }
-    item = GetNextDlgTabItem(FHandle, item, FALSE);
-    if (item == first)
-      return;
+    return std::toupper(static_cast<unsigned char>(caption[i + 1])) ==
+           std::toupper(static_cast<unsigned char>(key));
   }
+  return false;
+}
+
+void TForm::FocusFirstControl() {
+  std::vector<TWinControl*> order = TabOrder(this);
+  if (!order.empty())
+    FocusByKey(order.front());
+}
+
+TWinControl* TForm::ActiveControl() {
+  HWND focus = GetFocus();
+  if (!FHandle || !focus || !IsChild(FHandle, focus))
+    return nullptr;
+  // The focus may be inside a system control (the edit of a combo box).
+  for (HWND window = focus; window && window != FHandle; window = GetParent(window))
+    if (TWinControl* control = FromHandle(window))
+      return control;
+  return nullptr;
+}
+
+void TForm::SelectNext(bool forward) {
+  std::vector<TWinControl*> order = TabOrder(this);
+  if (order.empty())
+    return;
+  TWinControl* current = ActiveControl();
+  auto at = std::find(order.begin(), order.end(), current);
+  size_t next;
+  if (at == order.end())
+    next = forward ? 0 : order.size() - 1;
+  else if (forward)
+    next = (static_cast<size_t>(at - order.begin()) + 1) % order.size();
+  else
+    next = (static_cast<size_t>(at - order.begin()) + order.size() - 1) % order.size();
+  FocusByKey(order[next]);
+}
+
+void TForm::SelectInRadioGroup(TWinControl* current, bool forward) {
+  std::vector<TRadioButton*> group = RadioGroup(current);
+  auto at = std::find(group.begin(), group.end(), current);
+  if (at == group.end() || group.size() < 2)
+    return;
+  size_t index = static_cast<size_t>(at - group.begin());
+  size_t next = forward ? (index + 1) % group.size() : (index + group.size() - 1) % group.size();
+  group[next]->SelectByKey();
+}
+
+bool TForm::DialogChar(char key) {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (OfferDialogChar(Controls(i), key))
+      return true;
+  return false;
+}
+
+bool TForm::DialogKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSCHAR)
+    return false;
+  HWND focus = GetFocus();
+  // A control that wants the key for itself keeps it: a multi-line edit
+  // Enter, an open drop-down list Enter and Escape.
+  LRESULT code = 0;
+  if (focus && IsChild(FHandle, focus))
+    code = SendMessageA(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+  if (code & DLGC_WANTMESSAGE)
+    return false;
+  TWinControl* active = ActiveControl();
+  if (msg.message == WM_SYSCHAR)
+    return DialogChar(static_cast<char>(msg.wParam));
+  if (msg.message == WM_CHAR)
+    return !(code & DLGC_WANTCHARS) && DialogChar(static_cast<char>(msg.wParam));
+  switch (msg.wParam) {
+  case VK_TAB:
+    if (code & DLGC_WANTTAB)
+      return false;
+    if (KeyDown(VK_CONTROL)) {
+      TPageControl* pages = nullptr;
+      for (TWinControl* control = active; control && !pages; control = control->Parent())
+        pages = dynamic_cast<TPageControl*>(control);
+      if (!pages)
+        pages = FirstPageControl(this);
+      if (pages)
+        pages->SelectNextPage(!KeyDown(VK_SHIFT));
+    } else {
+      SelectNext(!KeyDown(VK_SHIFT));
+    }
+    return true;
+  case VK_LEFT:
+  case VK_UP:
+  case VK_RIGHT:
+  case VK_DOWN:
+    if (!dynamic_cast<TRadioButton*>(active))
+      return false;
+    SelectInRadioGroup(active, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+    return true;
+  case VK_RETURN:
+    if (auto* button = dynamic_cast<TButton*>(active))
+      button->Click();
+    else
+      Perform(WM_COMMAND, IDOK);
+    return true;
+  case VK_ESCAPE:
+    Perform(WM_COMMAND, IDCANCEL);
+    return true;
+  }
+  return false;
 }
 
 TForm* GetParentForm(TWinControl* control) {
@@ -369,7 +555,7 @@ bool TApplication::ProcessMessage() {
   }
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(root));
-  if (form && form->DialogKeys() && IsDialogMessageA(root, &msg))
+  if (form && form->DialogKeys() && form->DialogKey(msg))
     return true;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);

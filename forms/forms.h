@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
@@ -45,9 +46,19 @@ public:
   void SetScaled(bool scaled) { FScaled = scaled; }
 
   void SetVisible(bool visible) override;
-  // A form with the dialog border takes the dialog keys: Tab moves the focus,
-  // Enter presses the default button and Escape the cancel button.
+  // A form with the dialog border takes the dialog keys: Tab and Shift+Tab
+  // move the focus through the tab order, the arrow keys within a group of
+  // radio buttons, Ctrl+Tab and Ctrl+Shift+Tab between the pages of a page
+  // control, a letter marked with "&" (with Alt, or alone where the focused
+  // control takes no typing) to its control; Enter presses the focused or
+  // the default button and Escape the cancel button.
   bool DialogKeys() const { return FBorderStyle == bsDialog; }
+  // Handles the message when it is a dialog key; true when it did.
+  bool DialogKey(const MSG& msg);
+  // The control that has the keyboard focus, or null.
+  TWinControl* ActiveControl();
+  // Moves the focus to the next (or previous) control of the tab order.
+  void SelectNext(bool forward);
   // Shows the form and runs a message loop until ModalResult is set or the
   // application terminates; other windows of the program are disabled meanwhile.
   TModalResult ShowModal();
@@ -76,6 +87,8 @@ protected:
 private:
   void CloseModal();
   void FocusFirstControl();
+  bool DialogChar(char key);
+  void SelectInRadioGroup(TWinControl* current, bool forward);
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
@@ -137,6 +150,19 @@ private:
 
 // The form a control sits on, or null.
 TForm* GetParentForm(TWinControl* control);
+
+// The controls inside root that Tab stops at now, in tab order: each
+// container's controls in their order, a container's own controls in its
+// place, only what is visible and enabled. Of a group of radio buttons (the
+// radio buttons of one container) Tab stops only at the checked one, or at
+// the first when none is checked.
+std::vector<TWinControl*> TabOrder(TWinControl* root);
+// Gives the control the focus as a dialog key does: an edit's text is
+// selected whole, so that typing replaces it.
+void FocusByKey(TWinControl* control);
+// Whether the caption marks the key as its mnemonic ("&" before the letter,
+// in either case; "&&" stands for a plain "&").
+bool IsAccel(char key, const std::string& caption);
 
 // The process's application object: set while one exists.
 extern TApplication* Application;

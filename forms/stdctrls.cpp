@@ -96,6 +96,25 @@ void TLabel::Paint() {
 
 void TLabel::WndProc(TMessage& message) {
   switch (message.Msg) {
+  case CM_DIALOGCHAR:
+    if (IsAccel(static_cast<char>(message.WParam), Caption()) && Parent()) {
+      // The next control of the container that Tab stops at is the one the
+      // label names; when it cannot take the focus now, the key goes on.
+      bool after = false;
+      for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        TWinControl* control = Parent()->Controls(i);
+        if (control == this) {
+          after = true;
+        } else if (after && control->TabStop()) {
+          if (control->CanFocus()) {
+            FocusByKey(control);
+            message.Result = 1;
+          }
+          break;
+        }
+      }
+    }
+    return;
   case WM_ERASEBKGND:
     // Paint fills the background with the parent's colour.
     message.Result = 1;
@@ -108,7 +127,9 @@ void TLabel::WndProc(TMessage& message) {
   TCustomControl::WndProc(message);
 }
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) {}
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+}
 
 void TButton::SetDefault(bool isDefault) {
   FDefault = isDefault;
@@ -119,7 +140,7 @@ void TButton::SetDefault(bool isDefault) {
 void TButton::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   UseSystemClass(params, "BUTTON");
-  params.Style |= WS_TABSTOP | (FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  params.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
 }
 
 void TButton::Click() {
@@ -135,6 +156,13 @@ void TButton::WndProc(TMessage& message) {
     Click();
     return;
   }
+  if (message.Msg == CM_DIALOGCHAR) {
+    if (IsAccel(static_cast<char>(message.WParam), Caption()) && CanFocus()) {
+      Click();
+      message.Result = 1;
+    }
+    return;
+  }
   if (message.Msg == CM_DIALOGKEY) {
     bool mine = message.WParam == IDOK ? FDefault : Cancel;
     if (mine && Visible() && Enabled()) {
@@ -146,7 +174,9 @@ void TButton::WndProc(TMessage& message) {
   TWinControl::WndProc(message);
 }
 
-TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {}
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+}
 
 void TButtonControl::SetChecked(bool checked) {
   FChecked = checked;
@@ -157,7 +187,6 @@ void TButtonControl::SetChecked(bool checked) {
 void TButtonControl::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   UseSystemClass(params, "BUTTON");
-  params.Style |= WS_TABSTOP;
 }
 
 void TButtonControl::CreateWindowHandle(const TCreateParams& params) {
@@ -166,9 +195,21 @@ void TButtonControl::CreateWindowHandle(const TCreateParams& params) {
     SendMessageA(FHandle, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+void TButtonControl::SelectByKey() {
+  SetFocus();
+  SendMessageA(Handle(), BM_CLICK, 0, 0);
+}
+
 void TButtonControl::WndProc(TMessage& message) {
   if (Notified(message, BN_CLICKED)) {
     Clicked();
+    return;
+  }
+  if (message.Msg == CM_DIALOGCHAR) {
+    if (IsAccel(static_cast<char>(message.WParam), Caption()) && CanFocus()) {
+      SelectByKey();
+      message.Result = 1;
+    }
     return;
   }
   TWinControl::WndProc(message);
@@ -197,6 +238,13 @@ void TRadioButton::SetChecked(bool checked) {
   }
 }
 
+void TRadioButton::SelectByKey() {
+  SetFocus();
+  // The system may have clicked it already as it took the focus.
+  if (!FChecked)
+    SendMessageA(Handle(), BM_CLICK, 0, 0);
+}
+
 void TRadioButton::CreateParams(TCreateParams& params) {
   TButtonControl::CreateParams(params);
   params.Style |= BS_RADIOBUTTON;
@@ -210,12 +258,13 @@ void TRadioButton::Clicked() {
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
   SetColor(clWhite);
+  SetTabStop(true);
 }
 
 void TEdit::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   UseSystemClass(params, "EDIT");
-  params.Style |= WS_TABSTOP | ES_AUTOHSCROLL;
+  params.Style |= ES_AUTOHSCROLL;
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -230,6 +279,7 @@ void TEdit::WndProc(TMessage& message) {
 
 TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
   SetColor(clWhite);
+  SetTabStop(true);
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
@@ -270,7 +320,7 @@ void TComboBox::SetItemIndex(int index) {
 void TComboBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   UseSystemClass(params, "COMBOBOX");
-  params.Style |= WS_TABSTOP | WS_VSCROLL | (FStyle == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+  params.Style |= WS_VSCROLL | (FStyle == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
 }
 
 void TComboBox::CreateWindowHandle(const TCreateParams& params) {
@@ -305,6 +355,16 @@ void TGroupBox::CreateParams(TCreateParams& params) {
 }
 
 void TGroupBox::WndProc(TMessage& message) {
+  if (message.Msg == CM_DIALOGCHAR) {
+    if (IsAccel(static_cast<char>(message.WParam), Text())) {
+      std::vector<TWinControl*> order = TabOrder(this);
+      if (!order.empty()) {
+        FocusByKey(order.front());
+        message.Result = 1;
+      }
+    }
+    return;
+  }
   if (message.Msg == WM_ERASEBKGND) {
     RECT rect;
     GetClientRect(FHandle, &rect);

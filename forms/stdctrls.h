@@ -15,7 +15,9 @@
 
 // A line of text, drawn by the label itself so that it is measured exactly
 // as it is drawn: sized to its text unless AutoSize is off, optionally
-// word-wrapped, on the parent's background. "&" underlines the next letter.
+// word-wrapped, on the parent's background. "&" underlines the next letter,
+// the label's mnemonic, which gives the focus to the control that follows the
+// label in its container (the one it names).
 class TLabel : public TCustomControl {
 public:
   explicit TLabel(TComponent* owner);
@@ -84,6 +86,8 @@ public:
   void SetCaption(const std::string& caption) { SetText(caption); }
   bool Checked() const { return FChecked; }
   virtual void SetChecked(bool checked);
+  // What a dialog key does: the control takes the focus and is clicked.
+  virtual void SelectByKey();
 
   TNotifyEvent OnClick;
 
@@ -112,6 +116,8 @@ class TRadioButton : public TButtonControl {
 public:
   using TButtonControl::TButtonControl;
   void SetChecked(bool checked) override;
+  // A radio button that is checked already only takes the focus.
+  void SelectByKey() override;
 
 protected:
   void CreateParams(TCreateParams& params) override;
@@ -165,7 +171,8 @@ private:
   int FItemIndex = -1;
 };
 
-// A captioned frame around a group of controls, which are its children.
+// A captioned frame around a group of controls, which are its children; its
+// mnemonic focuses the first of them.
 class TGroupBox : public TWinControl {
 public:
   explicit TGroupBox(TComponent* owner);

@@ -199,6 +199,14 @@ bool TProof::Load(const char* path)
     std::string text;
     if (!ReadFile(path, &text))
         return false;
+    return LoadText(text);
+}
+
+bool TProof::LoadText(const std::string& text)
+{
+    Clear();
+    Steps = new TVec;
+
     TProofReader reader(text);
     int32_t count = 0;
     if (!reader.ReadInt(&count))

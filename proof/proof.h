@@ -45,6 +45,8 @@ public:
     // Replaces the proof by the proof text in the file; true when all the
     // records that its first line announces were read.
     bool Load(const char* path);
+    // The same for a proof text already read, such as a resource's.
+    bool LoadText(const std::string& text);
 
     int StepCount() const;
     TStep* Step(int index) const;

@@ -59,6 +59,7 @@ class TCanvas {
   // Fills the rectangle with the brush; no outline.
   virtual void FillRect(const TRect& rect) = 0;
   // Writes text at `at` as solid shapes in the brush colour, clipped to
-  // `clip`; the clipping in force before the call is in force after it.
+  // `clip`; the clipping in force before the call is in force after it. Text
+  // without outlines (spaces) paints nothing.
   virtual void FillTextPath(const TRect& clip, TPoint at, const std::string& text) = 0;
 };

@@ -96,7 +96,11 @@ int StrokeLimit(TCanvas* canvas) {
 // band tall, clipped to it.
 void WriteCaption(TCanvas* canvas, const TGlyphFrame& f, const std::string& caption) {
   const GlyphBand& b = f.Band;
-  canvas->SetFontHeight(kGlyphFace, -f.BandH / 4);
+  // Below one pixel there is no text to write: a font height of 0 would ask
+  // for the default font, far taller than the band.
+  int height = f.BandH / 4;
+  if (height < 1) return;
+  canvas->SetFontHeight(kGlyphFace, -height);
   TExtent e = canvas->TextExtent(caption);
   int top = std::min(b.LT, b.RT);
   int h = std::max(b.LB, b.RB) - top;
@@ -109,6 +113,8 @@ void WriteLabel(TCanvas* canvas, const TLabelArea& area, const std::string& labe
   int bottom = std::max(area.B, area.D);
   canvas->SetFont(kGlyphFace, 7);
   int th = std::min(canvas->TextExtent(label).Height, (bottom - top) / 8);
+  // As for captions: no label below one pixel.
+  if (th < 1) return;
   canvas->SetFontHeight(kGlyphFace, -th);
   TExtent e = canvas->TextExtent(label);
   FillTextPath(canvas, TRect{area.Left, top, area.Right, bottom},

@@ -120,4 +120,10 @@ int TGrid::Width(TCanvas* canvas) {
   return sum / 1024;
 }
 
-int TGrid::Height() { return GapTotal(Gaps(0), 1024) / 1024; }
+int TGrid::Height() {
+  // The painter stretches every boundary to the card's height, so the
+  // tallest one sets the natural height; a lower one would squash the rest.
+  int tallest = 0;
+  for (int k = 0; Gaps(k) != nullptr; ++k) tallest = std::max(tallest, GapTotal(Gaps(k), 1024));
+  return tallest / 1024;
+}

@@ -8,7 +8,7 @@ WINE_LOADER=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
           g++-mingw-w64-i686-posix wine64 xvfb x11-utils xdotool imagemagick
-          fonts-liberation googletest libbenchmark-dev libstb-dev)
+          fonts-liberation googletest libbenchmark-dev libstb-dev wixl msitools zip unzip)
 
 log() { printf '== %s\n' "$*" >&2; }
 
@@ -89,7 +89,9 @@ start_xvfb() {
 # inside ctest would inherit its output pipes and keep ctest waiting.
 start_wine() {
   export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+  # winemenubuilder would copy the Start-menu shortcuts that installer tests
+  # make into the Linux user's desktop menus.
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
   export WINELOADER=$WINE_LOADER WINESERVER
   mkdir -p "$WINEPREFIX"
   start_wineserver

@@ -125,7 +125,12 @@ void TGdiCanvas::FillTextPath(const TRect& clip, TPoint at, const std::string& t
 
   TGdiObject saved(CreateRectRgn(0, 0, 0, 0));
   bool hadClip = GetClipRgn(FDC, static_cast<HRGN>(saved.Get())) == 1;
-  SelectClipPath(FDC, RGN_AND);
+  // Text without outlines (only spaces) leaves an empty path, which cannot
+  // become the clip; filling anyway would flood the whole rectangle.
+  if (!SelectClipPath(FDC, RGN_AND)) {
+    AbortPath(FDC);
+    return;
+  }
   FillRect(clip);
   SelectClipRgn(FDC, hadClip ? static_cast<HRGN>(saved.Get()) : nullptr);
 }

@@ -78,18 +78,23 @@ void TScrDialog::AfterConstruction() {
 }
 
 void TScrDialog::OnGeneralChangeSet(TObject* Sender) {
+  // Only what the user changed: a value merely shown by the page keeps what
+  // the settings read, which the page may show only roughly (a threshold of
+  // 100 pixels as "Normal", 90 seconds as 1 minute).
   if (FSettings)
     if (auto* page = dynamic_cast<TScrGeneral*>(Sender))
-      FSettings->CopyFromGeneral(page);
+      FSettings->CopyFromGeneral(page, page->UserChanges());
   if (FSavedGeneralChange)
     FSavedGeneralChange(Sender);
 }
 
 void TScrDialog::CreateParams(TCreateParams& params) {
   TScrBase::CreateParams(params);
-  params.Style = WS_OVERLAPPEDWINDOW;
   // Even under a foreign parent the dialog is a window of its own, which the
-  // parent owns, so the system may place it.
+  // parent owns: an overlapped window with the fixed dialog frame (caption,
+  // system menu, no sizing border, no maximise box), so that the system may
+  // place it.
+  params.Style &= ~(WS_CHILD | WS_POPUP);
   if (Position() == poDefaultPosOnly)
     params.X = params.Y = CW_USEDEFAULT;
 }
@@ -158,10 +163,13 @@ void TScrDialog::WndProc(TMessage& message) {
     break;
   case CM_VISIBLECHANGED:
     if (message.WParam && !Designing()) {
+      // The settings read the registry themselves rather than take the page's
+      // picture of it; the page reads it last, so that it shows its own
+      // reading whatever the settings pushed into it.
       if (TScrGeneral* page = FindGeneralPage(this)) {
-        page->ReadRegistry();
         if (FSettings)
-          FSettings->CopyFromGeneral(page);
+          FSettings->ReadRegistry();
+        page->ReadRegistry();
       }
     }
     break;

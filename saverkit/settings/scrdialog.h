@@ -2,7 +2,8 @@
 // components a designer put on the dialog (the settings component, the
 // general page, a monitor for the live preview) and links them; it gives the
 // dialog the program's icons and an "&About..." item in its system menu, and
-// reads the registry into the page each time the dialog is shown. It owns
+// reads the registry into the settings and the page each time the dialog is
+// shown. It owns
 // nothing beyond the form. User-interface thread only.
 #pragma once
 
@@ -27,8 +28,8 @@ public:
 
   // The dialog serves one of the configuration roles.
   virtual bool HandlesConfig();
-  // Installed as the general page's OnChange: the settings take the page's
-  // values, then the page's own handler runs.
+  // Installed as the general page's OnChange: the settings take the values
+  // the user changed on the page, then the page's own handler runs.
   virtual void OnGeneralChangeSet(TObject* Sender);
 
   TScrSettings* Settings() const { return FSettings; }

@@ -182,6 +182,7 @@ void TScrGeneral::AdjustDismissOptions() {
   };
   if (IsNtPlatform() || FRequirePassword == rpAlways) {
     // The password is asked for at once.
+    Settled(gvPasswordDelay);
     showRow(true);
     if (edit)
       edit->SetText("0");
@@ -216,16 +217,31 @@ void TScrGeneral::Change() {
     OnChange(this);
 }
 
-void TScrGeneral::MonitorClickCorner(TScrMonitor*, TScrCorner, TScrCornerMode) {
+void TScrGeneral::UserChange(TScrGeneralValue value) {
+  if (!FUpdating && !FSettingsUpdating)
+    FUserChanges |= value;
   Change();
 }
 
-void TScrGeneral::ItemChange(TObject*) {
-  Change();
+void TScrGeneral::MonitorClickCorner(TScrMonitor*, TScrCorner, TScrCornerMode) {
+  UserChange(gvCorners);
+}
+
+void TScrGeneral::ItemChange(TObject* Sender) {
+  if (Sender && Sender == Child<TComboBox>("GenCmbSensitivity"))
+    UserChange(gvMouseThreshold);
+  else if (Sender && Sender == Child<TComboBox>("GenCmbWait"))
+    UserChange(gvPasswordDelay);
+  else if (Sender && Sender == Child<TCheckBox>("GenChkMute"))
+    UserChange(gvMute);
+  else if (Sender && Sender == Child<TCheckBox>("GenChkActive"))
+    UserChange(gvDisableActiveConfig);
+  else
+    Change();
 }
 
 void TScrGeneral::EdtItemChange(TObject*) {
-  Change();
+  UserChange(gvPasswordDelay);
 }
 
 TScrCornerMode TScrGeneral::GetCornerState(int index) {
@@ -240,6 +256,7 @@ void TScrGeneral::SetCornerState(int index, TScrCornerMode mode) {
   auto* monitor = Child<TScrMonitor>("GenCornersMonitor");
   if (!monitor || index < 0 || index >= kCornerCount)
     return;
+  Settled(gvCorners);
   TUpdating updating(FUpdating);
   monitor->SetCornerState(static_cast<TScrCorner>(index), mode);
 }
@@ -261,6 +278,7 @@ bool TScrGeneral::GetMute() {
 }
 
 void TScrGeneral::SetMute(bool mute) {
+  Settled(gvMute);
   SetChecked("GenChkMute", mute);
 }
 
@@ -269,6 +287,7 @@ bool TScrGeneral::GetDisableActiveConfig() {
 }
 
 void TScrGeneral::SetDisableActiveConfig(bool disable) {
+  Settled(gvDisableActiveConfig);
   SetChecked("GenChkActive", disable);
 }
 
@@ -281,6 +300,7 @@ void TScrGeneral::SetMouseThreshold(TMouseThreshold threshold) {
   auto* combo = Child<TComboBox>("GenCmbSensitivity");
   if (!combo || threshold > mtKeyboard_only)
     return;
+  Settled(gvMouseThreshold);
   TUpdating updating(FUpdating);
   combo->SetItemIndex(threshold);
 }
@@ -312,6 +332,7 @@ void TScrGeneral::SetPasswordDelay(DWORD seconds) {
   auto* unit = Child<TComboBox>("GenCmbWait");
   if (!edit && !unit)
     return;
+  Settled(gvPasswordDelay);
   TUpdating updating(FUpdating);
   bool minutes = ShownInMinutes(seconds);
   int shown = minutes ? static_cast<int>(seconds) / 60 : static_cast<int>(seconds);

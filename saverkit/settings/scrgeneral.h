@@ -50,6 +50,10 @@ public:
 
   // Reports the user's changes, never the page's own.
   TNotifyEvent OnChange;
+  // The values whose controls the user has changed since the page last set
+  // them itself (from the registry, from a linked settings component or for
+  // code).
+  TScrGeneralValues UserChanges() const { return FUserChanges; }
 
   // Shows, hides, enables and disables the controls for the current policy.
   void AdjustDismissOptions();
@@ -77,8 +81,13 @@ private:
   bool Checked(const char* name) const;
   void SetChecked(const char* name, bool checked);
   void ConnectChildren();
+  // The user changed the control of the value: noted, then reported.
+  void UserChange(TScrGeneralValue value);
+  // The page sets the value itself: what it shows is no longer the user's.
+  void Settled(TScrGeneralValue value) { FUserChanges &= static_cast<TScrGeneralValues>(~value); }
 
   bool FAllowActiveConfig = false;
   bool FAllowMute = false;
   TRequirePassword FRequirePassword = rpNormal;
+  TScrGeneralValues FUserChanges = 0;
 };

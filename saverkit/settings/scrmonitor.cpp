@@ -72,6 +72,8 @@ TScrMonitor::TScrMonitor(TComponent* owner) : TCustomControl(owner) {
   PlaceCorners();
 
   FUse = smuCorners;
+  // Only the corners are for the user to work on.
+  SetTabStop(true);
   SIZE picture = PictureSize();
   SetBounds(Left(), Top(), picture.cx, picture.cy);
 
@@ -176,6 +178,7 @@ void TScrMonitor::SetCornerState(TScrCorner corner, TScrCornerMode mode) {
 void TScrMonitor::SetUse(TScrMonitorUse use) {
   if (use != FUse) {
     FUse = use;
+    SetTabStop(use == smuCorners);
     if (HandleAllocated()) {
       // The screen window goes with whatever preview plays inside it.
       if (HWND screen = GetWindow(FHandle, GW_CHILD))
@@ -272,14 +275,68 @@ void TScrMonitor::Paint() {
         Rectangle(work.DC(), rect.left, rect.top, rect.right, rect.bottom);
       }
     }
+    // The keyboard's corner, inside its image, which every paint draws anew.
+    if (Focused()) {
+      RECT focus = FCornerRects[static_cast<size_t>(FFocusCorner)];
+      InflateRect(&focus, -Scaled(2), -Scaled(2));
+      DrawFocusRect(work.DC(), &focus);
+    }
   }
 
   BitBlt(target, x, y, picture.cx, picture.cy, work.DC(), 0, 0, SRCCOPY);
 }
 
+void TScrMonitor::OpenCornerMenu(int corner, POINT at) {
+  FClickedCorner = corner;
+  UINT current = FCornerStates[static_cast<size_t>(corner)];
+  CheckMenuItem(FMenu, current, MF_BYPOSITION | MF_CHECKED);
+  TrackPopupMenu(FMenu, TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, FHandle, nullptr);
+  CheckMenuItem(FMenu, current, MF_BYPOSITION | MF_UNCHECKED);
+}
+
+void TScrMonitor::MoveFocusCorner(WPARAM key) {
+  // Corners go clockwise from the top left: 0 and 3 are on the left, 2 and
+  // 3 at the bottom.
+  bool right = FFocusCorner == scTopRight || FFocusCorner == scBottomRight;
+  bool bottom = FFocusCorner == scBottomRight || FFocusCorner == scBottomLeft;
+  if (key == VK_LEFT || key == VK_RIGHT)
+    right = key == VK_RIGHT;
+  else
+    bottom = key == VK_DOWN;
+  int corner = bottom ? (right ? scBottomRight : scBottomLeft) : (right ? scTopRight : scTopLeft);
+  if (corner == FFocusCorner)
+    return;
+  InvalidateRect(FHandle, &FCornerRects[static_cast<size_t>(FFocusCorner)], FALSE);
+  FFocusCorner = corner;
+  InvalidateRect(FHandle, &FCornerRects[static_cast<size_t>(FFocusCorner)], FALSE);
+}
+
 void TScrMonitor::WndProc(TMessage& message) {
+  if (message.Msg == WM_GETDLGCODE && FUse == smuCorners) {
+    message.Result = DLGC_WANTARROWS;
+    return;
+  }
   TCustomControl::WndProc(message);
   switch (message.Msg) {
+  case WM_SETFOCUS:
+  case WM_KILLFOCUS:
+    InvalidateRect(FHandle, &FCornerRects[static_cast<size_t>(FFocusCorner)], FALSE);
+    return;
+  case WM_KEYDOWN:
+    if (FUse == smuCorners && (message.WParam == VK_LEFT || message.WParam == VK_RIGHT ||
+                               message.WParam == VK_UP || message.WParam == VK_DOWN))
+      MoveFocusCorner(message.WParam);
+    return;
+  case WM_CHAR:
+    // On the character rather than the key: opened on the key, the menu
+    // would get the space's character in its own loop and close again.
+    if (FUse == smuCorners && message.WParam == ' ') {
+      const RECT& rect = FCornerRects[static_cast<size_t>(FFocusCorner)];
+      POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+      ClientToScreen(FHandle, &at);
+      OpenCornerMenu(FFocusCorner, at);
+    }
+    return;
   case WM_LBUTTONDOWN: {
     if (FUse != smuCorners)
       return;
@@ -293,12 +350,8 @@ void TScrMonitor::WndProc(TMessage& message) {
     }
     if (FClickedCorner == kNoCorner)
       return;
-    UINT current = FCornerStates[static_cast<size_t>(FClickedCorner)];
-    CheckMenuItem(FMenu, current, MF_BYPOSITION | MF_CHECKED);
     ClientToScreen(FHandle, &point);
-    // The menu runs its own loop; a chosen item arrives later as WM_COMMAND.
-    TrackPopupMenu(FMenu, TPM_LEFTALIGN | TPM_LEFTBUTTON, point.x, point.y, 0, FHandle, nullptr);
-    CheckMenuItem(FMenu, current, MF_BYPOSITION | MF_UNCHECKED);
+    OpenCornerMenu(FClickedCorner, point);
     return;
   }
   case WM_COMMAND:

@@ -1,6 +1,7 @@
 // TScrMonitor: the picture of a computer monitor in the settings dialogs. On
 // its screen it shows the four hot-corner modes (a click on a corner picks a
-// mode from a menu), or a child "MonitorWindow" that holds a live preview, or
+// mode from a menu; from the keyboard the arrows choose a corner and Space
+// opens its menu), or a child "MonitorWindow" that holds a live preview, or
 // nothing. The monitor owns its bitmaps and its menu. It is drawn at its
 // form's DPI from the sharpest of the pictures made for 96, 144 and 192 DPI.
 // User-interface thread only.
@@ -37,6 +38,9 @@ public:
   // Where each corner's image sits, in client coordinates of the picture.
   const RECT& CornerRect(TScrCorner corner) const { return FCornerRects[corner]; }
   const RECT& ScreenRect() const { return FScreenRect; }
+  // The corner the keyboard works on: the arrow keys move it, Space opens
+  // its menu.
+  TScrCorner FocusCorner() const { return static_cast<TScrCorner>(FFocusCorner); }
 
   // The saver form playing in the preview on the pictured screen, or null.
   TScrForm* GetPreview();
@@ -75,10 +79,15 @@ private:
   // The pictured screen and the corner images' places at the monitor's DPI.
   void PlaceCorners();
   void CreateScreenWindow();
+  // Opens the corner's menu at the point (screen coordinates); a chosen
+  // item arrives later as WM_COMMAND.
+  void OpenCornerMenu(int corner, POINT at);
+  void MoveFocusCorner(WPARAM key);
 
   TScrMonitorUse FUse = smuCorners;
   std::array<TScrCornerMode, kCornerCount> FCornerStates{};
   int FClickedCorner = kNoCorner;
+  int FFocusCorner = scTopLeft;
   HMENU FMenu = nullptr;
   std::array<RECT, kCornerCount> FCornerRects{};
   RECT FScreenRect{16, 17, 169, 130};

@@ -79,12 +79,13 @@ void TScrSettings::ChildDestructionNotify(TScrExtraSettings*) {
 }
 
 template <class T, class Push>
-void TScrSettings::Change(T& field, T value, Push push) {
+void TScrSettings::Change(T& field, T value, unsigned registryValues, Push push) {
   if (field == value)
     return;
   if (FGeneral)
     FGeneral->FSettingsUpdating = true;
   field = value;
+  FChanged |= registryValues;
   if (FGeneral) {
     push(*FGeneral);
     FGeneral->FSettingsUpdating = false;
@@ -92,75 +93,95 @@ void TScrSettings::Change(T& field, T value, Push push) {
 }
 
 void TScrSettings::SetCorner(TScrCorner corner, TScrCornerMode mode) {
-  Change(FCorners[corner], mode, [&](TScrGeneral& page) { page.SetCornerState(corner, mode); });
+  Change(FCorners[corner], mode, kMouseCorners, [&](TScrGeneral& page) { page.SetCornerState(corner, mode); });
 }
 
 void TScrSettings::SetMute(bool mute) {
-  Change(FMute, mute, [&](TScrGeneral& page) { page.SetMute(mute); });
+  Change(FMute, mute, kMuteSound, [&](TScrGeneral& page) { page.SetMute(mute); });
 }
 
 void TScrSettings::SetMouseThreshold(DWORD pixels) {
-  Change(FMouseThreshold, pixels,
+  Change(FMouseThreshold, pixels, kMouseThreshold,
          [&](TScrGeneral& page) { page.SetMouseThreshold(SensitivityFromPixels(pixels)); });
 }
 
 void TScrSettings::SetMouseThresholdIndex(DWORD index) {
-  Change(FMouseThresholdIndex, index,
+  Change(FMouseThresholdIndex, index, kMouseThresholdIndex,
          [&](TScrGeneral& page) { page.SetMouseThreshold(SensitivityFromIndex(index)); });
 }
 
 void TScrSettings::SetPasswordDelay(DWORD seconds) {
-  Change(FPasswordDelay, seconds, [&](TScrGeneral& page) { page.SetPasswordDelay(seconds); });
+  Change(FPasswordDelay, seconds, kPasswordDelay, [&](TScrGeneral& page) { page.SetPasswordDelay(seconds); });
 }
 
 void TScrSettings::SetPasswordDelayIndex(DWORD index) {
+  if (index == FPasswordDelayIndex)
+    return;
   FPasswordDelayIndex = index;
+  FChanged |= kPasswordDelayIndex;
 }
 
 void TScrSettings::SetDisableActiveConfig(bool disable) {
-  Change(FDisableActiveConfig, disable, [&](TScrGeneral& page) { page.SetDisableActiveConfig(disable); });
+  Change(FDisableActiveConfig, disable, kActiveConfig, [&](TScrGeneral& page) { page.SetDisableActiveConfig(disable); });
 }
 
 void TScrSettings::ReadRegistry() {
+  FStored = TStoredValues{};
   TValueKey key(TValueKey::OpenExisting);
   if (!key) {
+    FChanged = 0;
     if (FExtras)
       FExtras->ReadRegistry();
     return;
   }
   DWORD value = 0;
-  if (key.ReadRaw4("Password Delay", value))
+  if (key.ReadRaw4("Password Delay", value)) {
     SetPasswordDelay(value);
-  if (key.ReadRaw4("Password Delay Index", value))
+    FStored.PasswordDelay = FPasswordDelay;
+  }
+  if (key.ReadRaw4("Password Delay Index", value)) {
     SetPasswordDelayIndex(value > 1 ? 1 : value);
-  if (key.ReadRaw4("Mouse Threshold", value))
+    FStored.PasswordDelayIndex = FPasswordDelayIndex;
+  }
+  if (key.ReadRaw4("Mouse Threshold", value)) {
     SetMouseThreshold(value);
-  if (key.ReadRaw4("Mouse Threshold Index", value))
+    FStored.MouseThreshold = FMouseThreshold;
+  }
+  if (key.ReadRaw4("Mouse Threshold Index", value)) {
     SetMouseThresholdIndex(value > 3 ? 3 : value);
+    FStored.MouseThresholdIndex = FMouseThresholdIndex;
+  }
   TCornerModes corners{};
   if (key.ReadCorners(corners)) {
     SetcsTopLeft(corners[scTopLeft]);
     SetcsTopRight(corners[scTopRight]);
     SetcsBottomRight(corners[scBottomRight]);
     SetcsBottomLeft(corners[scBottomLeft]);
+    FStored.Corners = corners;
   }
   // The controller's policy wins over the registry: a saver that offers no
   // muting is always mute, one without active configuration has it disabled.
+  // What is stored is kept as the registry holds it.
   bool controlled = CurrentScrControl && !Designing();
   bool mute = FMute;
-  if (key.ReadRaw4("Mute Sound", value))
+  if (key.ReadRaw4("Mute Sound", value)) {
     mute = value != 0;
+    FStored.Mute = mute;
+  }
   if (controlled) {
     if (!CurrentScrControl->AllowMute)
       mute = true;
     SetMute(mute);
   }
   bool disable = FDisableActiveConfig;
-  if (key.ReadRaw4("Active Config", value))
+  if (key.ReadRaw4("Active Config", value)) {
     disable = value == 0;
+    FStored.DisableActiveConfig = disable;
+  }
   if (controlled && !CurrentScrControl->AllowActiveConfig)
     disable = true;
   SetDisableActiveConfig(disable);
+  FChanged = 0;
   if (FExtras)
     FExtras->ReadRegistry();
 }
@@ -174,29 +195,63 @@ void TScrSettings::WriteRegistry() {
       FExtras->WriteRegistry();
     return;
   }
-  key.WriteDword("Password Delay", FPasswordDelay);
-  key.WriteDword("Password Delay Index", FPasswordDelayIndex);
-  key.WriteDword("Mouse Threshold", FMouseThreshold);
-  key.WriteDword("Mouse Threshold Index", FMouseThresholdIndex);
-  key.WriteCorners(FCorners);
-  if (!CurrentScrControl || CurrentScrControl->AllowMute)
+  // A value is stored when it changed, or when it differs from what was read.
+  auto due = [this](unsigned value, const auto& stored, const auto& field) {
+    return (FChanged & value) || (stored && *stored != field);
+  };
+  auto store = [&](const char* name, unsigned value, std::optional<DWORD>& stored, DWORD field) {
+    if (!due(value, stored, field))
+      return;
+    key.WriteDword(name, field);
+    stored = field;
+  };
+  store("Password Delay", kPasswordDelay, FStored.PasswordDelay, FPasswordDelay);
+  store("Password Delay Index", kPasswordDelayIndex, FStored.PasswordDelayIndex, FPasswordDelayIndex);
+  store("Mouse Threshold", kMouseThreshold, FStored.MouseThreshold, FMouseThreshold);
+  store("Mouse Threshold Index", kMouseThresholdIndex, FStored.MouseThresholdIndex, FMouseThresholdIndex);
+  if (due(kMouseCorners, FStored.Corners, FCorners)) {
+    key.WriteCorners(FCorners);
+    FStored.Corners = FCorners;
+  }
+  if ((!CurrentScrControl || CurrentScrControl->AllowMute) && due(kMuteSound, FStored.Mute, FMute)) {
     key.WriteDword("Mute Sound", FMute ? 1 : 0);
-  if (!CurrentScrControl || CurrentScrControl->AllowActiveConfig)
+    FStored.Mute = FMute;
+  }
+  if ((!CurrentScrControl || CurrentScrControl->AllowActiveConfig) &&
+      due(kActiveConfig, FStored.DisableActiveConfig, FDisableActiveConfig)) {
     key.WriteDword("Active Config", FDisableActiveConfig ? 0 : 1);
+    FStored.DisableActiveConfig = FDisableActiveConfig;
+  }
+  FChanged = 0;
   if (FExtras)
     FExtras->WriteRegistry();
   NotifyScreenSaverChanged();
 }
 
-void TScrSettings::CopyFromGeneral(TScrGeneral* general) {
-  for (int corner = 0; corner < kCornerCount; ++corner)
-    FCorners[static_cast<size_t>(corner)] = general->GetCornerState(corner);
-  FMute = general->GetMute();
-  FMouseThreshold = general->GetMousePixThreshold();
-  FMouseThresholdIndex = general->GetMouseThreshold();
-  FPasswordDelay = general->GetPasswordDelay();
-  FPasswordDelayIndex = FPasswordDelay >= 60 ? 1 : 0;
-  FDisableActiveConfig = general->GetDisableActiveConfig();
+void TScrSettings::CopyFromGeneral(TScrGeneral* general, TScrGeneralValues values) {
+  if (values & gvCorners) {
+    for (int corner = 0; corner < kCornerCount; ++corner)
+      FCorners[static_cast<size_t>(corner)] = general->GetCornerState(corner);
+    FChanged |= kMouseCorners;
+  }
+  if (values & gvMute) {
+    FMute = general->GetMute();
+    FChanged |= kMuteSound;
+  }
+  if (values & gvMouseThreshold) {
+    FMouseThreshold = general->GetMousePixThreshold();
+    FMouseThresholdIndex = general->GetMouseThreshold();
+    FChanged |= kMouseThreshold | kMouseThresholdIndex;
+  }
+  if (values & gvPasswordDelay) {
+    FPasswordDelay = general->GetPasswordDelay();
+    FPasswordDelayIndex = FPasswordDelay >= 60 ? 1 : 0;
+    FChanged |= kPasswordDelay | kPasswordDelayIndex;
+  }
+  if (values & gvDisableActiveConfig) {
+    FDisableActiveConfig = general->GetDisableActiveConfig();
+    FChanged |= kActiveConfig;
+  }
 }
 
 void TScrSettings::NotifyChange(TScrSettings* settings, std::uint32_t changeCode, void* data) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TScrGeneral;
 class TScrExtraSettings;
@@ -71,19 +72,45 @@ public:
   // The extras are going away.
   virtual void ChildDestructionNotify(TScrExtraSettings* extras);
   virtual void ReadRegistry();
+  // Stores the values that changed since this component last read or wrote
+  // the registry, and those that differ from what it read there (a policy
+  // that overrode it), so that a value nobody changed keeps its type and
+  // data, whatever they are.
   virtual void WriteRegistry();
-  // Takes every value from the page, straight into the fields.
-  virtual void CopyFromGeneral(TScrGeneral* general);
+  // Takes the page's values, straight into the fields: all of them, or those
+  // of the set (the dialog passes the values the user changed on the page).
+  // What it takes counts as changed.
+  virtual void CopyFromGeneral(TScrGeneral* general, TScrGeneralValues values = kAllGeneralValues);
   // Code 1: copy the values of settings; code 3: read the registry again.
   // Every code then goes to OnChange.
   virtual void NotifyChange(TScrSettings* settings, std::uint32_t changeCode, void* data);
 
 private:
   void SetCorner(TScrCorner corner, TScrCornerMode mode);
-  // Stores a changed value and pushes it into a linked page.
+  // Stores a changed value, notes which registry values it changes, and
+  // pushes it into a linked page.
   template <class T, class Push>
-  void Change(T& field, T value, Push push);
+  void Change(T& field, T value, unsigned registryValues, Push push);
   std::string OwnerName() const;
+
+  // The registry values, as members of the set of those changed since the
+  // registry was last read or written.
+  enum : unsigned {
+    kPasswordDelay = 1,
+    kPasswordDelayIndex = 2,
+    kMouseThreshold = 4,
+    kMouseThresholdIndex = 8,
+    kMouseCorners = 16,
+    kMuteSound = 32,
+    kActiveConfig = 64
+  };
+  // The general values as this component took them when it last read the
+  // registry or wrote to it; empty for a value it could not read.
+  struct TStoredValues {
+    std::optional<DWORD> PasswordDelay, PasswordDelayIndex, MouseThreshold, MouseThresholdIndex;
+    std::optional<std::array<TScrCornerMode, kCornerCount>> Corners;
+    std::optional<bool> Mute, DisableActiveConfig;
+  };
 
   std::array<TScrCornerMode, kCornerCount> FCorners{};
   bool FMute = false;
@@ -94,6 +121,8 @@ private:
   bool FDisableActiveConfig = false;
   TScrExtraSettings* FExtras = nullptr;
   TScrGeneral* FGeneral = nullptr;
+  TStoredValues FStored;
+  unsigned FChanged = 0;
 };
 
 // A saver's own extra settings: it overrides the two registry operations. The

@@ -23,6 +23,19 @@ TScrCornerMode CornerModeFromChar(char letter);
 // for: 0 high, 2 low, 3 keyboard only, anything else normal.
 TMouseThreshold SensitivityFromIndex(long index);
 
+// The settings that the general page shows, as members of a set: the hot
+// corners, muting, mouse sensitivity, the password delay and active
+// configuration.
+enum TScrGeneralValue : std::uint8_t {
+  gvCorners = 1,
+  gvMute = 2,
+  gvMouseThreshold = 4,
+  gvPasswordDelay = 8,
+  gvDisableActiveConfig = 16
+};
+using TScrGeneralValues = std::uint8_t;
+constexpr TScrGeneralValues kAllGeneralValues = 31;
+
 // The key under HKEY_CURRENT_USER that holds the general screen-saver values.
 constexpr const char* kScreenSaversKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";
 

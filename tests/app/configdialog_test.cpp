@@ -1,83 +1,15 @@
 // Zanthe.scr /c as the display settings run it: the configuration dialog in
 // a process of its own, driven through its real controls from outside.
-#include "tests/support/rawregistry.h"
-#include "tests/support/winsupport.h"
+#include "tests/app/configprocess.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace {
-
-constexpr const char* kZantheKey = "Software\\Orvo\\Zanthe";
-constexpr const char* kGeneralKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";
-
-// The first window below parent (at any depth) of the class whose text, when
-// given, matches.
-HWND FindControl(HWND parent, const std::string& className, const std::string& text = {},
-                 int itemCount = -1) {
-  struct TSearch {
-    std::string ClassName, Text;
-    int ItemCount;
-    HWND Found = nullptr;
-  } search{className, text, itemCount};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<TSearch*>(data);
-        char name[64] = {}, caption[256] = {};
-        GetClassNameA(window, name, sizeof name);
-        GetWindowTextA(window, caption, sizeof caption);
-        if (lstrcmpiA(name, s.ClassName.c_str()) != 0 || (!s.Text.empty() && s.Text != caption))
-          return TRUE;
-        if (s.ItemCount >= 0 && SendMessageA(window, CB_GETCOUNT, 0, 0) != s.ItemCount)
-          return TRUE;
-        s.Found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
-bool Checked(HWND button) {
-  return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-// Presses a button as a click would.
-void Click(HWND button) {
-  SendMessageA(button, BM_CLICK, 0, 0);
-}
-
-// Selects a combo box item as the user does: the selection, then the
-// notification its parent gets.
-void Choose(HWND combo, int index) {
-  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessageA(GetParent(combo), WM_COMMAND,
-               MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
-class ConfigDialog : public ::testing::Test {
-protected:
-  // Starts Zanthe.scr /c and waits for its dialog.
-  HWND Open(const std::string& switches = "/c") {
-    FSaver = std::make_unique<TChildProcess>("\"" + BesideSelf("Zanthe.scr") + "\" " + switches);
-    EXPECT_TRUE(FSaver->Started());
-    HWND dialog = nullptr;
-    PumpUntil([&] { return (dialog = FindProcessWindow(FSaver->ProcessId(), "TConfigForm")) != nullptr; },
-              60000);
-    return dialog;
-  }
-
-  bool Ended() { return FSaver->WaitForExit(60000); }
-
-  TBorrowedKey FZanthe{kZantheKey};
-  TBorrowedKey FGeneral{kGeneralKey};
-  std::unique_ptr<TChildProcess> FSaver;
-};
 
 TEST_F(ConfigDialog, OpensOnTheOptionsTabWithTheStoredSpeedAndCancelStoresNothing) {
   FZanthe.Set("SaverSpeed", REG_DWORD, DwordBytes(1));
@@ -138,18 +70,38 @@ TEST_F(ConfigDialog, OkStoresTheChosenSpeedAndTheGeneralValues) {
   EXPECT_EQ(FGeneral.Get("Mouse Corners"), (TRawValue{REG_SZ, std::string("Y-N-", 5)}));
 }
 
-TEST_F(ConfigDialog, TheEnterKeyPressesOkAndKeepsTheShownSpeed) {
+TEST_F(ConfigDialog, TheEnterKeyPressesOkWhichStoresTheChosenSpeed) {
   FZanthe.Set("SaverSpeed", REG_DWORD, DwordBytes(4));
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(Checked(FindControl(dialog, "Button", "I am Tobble Pim")));
-  FZanthe.Remove("SaverSpeed");
+  HWND human = FindControl(dialog, "Button", "I am Human");
+  Click(human);
   // Enter as a key press on the focused control, through the dialog keys.
-  HWND focused = FindControl(dialog, "Button", "I am Tobble Pim");
-  PostMessageA(focused, WM_KEYDOWN, VK_RETURN, 0);
-  PostMessageA(focused, WM_KEYUP, VK_RETURN, 0xC0000001);
+  PostMessageA(human, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageA(human, WM_KEYUP, VK_RETURN, 0xC0000001);
   EXPECT_TRUE(Ended());
-  EXPECT_EQ(FZanthe.Get("SaverSpeed"), (TRawValue{REG_DWORD, DwordBytes(4)}));
+  EXPECT_EQ(FZanthe.Get("SaverSpeed"), (TRawValue{REG_DWORD, DwordBytes(3)}));
+}
+
+TEST_F(ConfigDialog, HasAFixedDialogFrameThatNeitherSizesNorMaximises) {
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  DWORD style = GetWindowLongA(dialog, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), DWORD(WS_CAPTION | WS_SYSMENU)) << std::hex << style;
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0u) << std::hex << style;
+  EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+  // The pointer finds no sizing border at the frame's edges and corner.
+  RECT frame;
+  GetWindowRect(dialog, &frame);
+  for (POINT edge : {POINT{frame.right - 1, (frame.top + frame.bottom) / 2},
+                     POINT{(frame.left + frame.right) / 2, frame.bottom - 1},
+                     POINT{frame.right - 1, frame.bottom - 1}}) {
+    LRESULT hit = SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y));
+    EXPECT_TRUE(hit < HTSIZEFIRST || hit > HTSIZELAST) << hit;
+  }
+  Click(FindControl(dialog, "Button", "Cancel"));
+  EXPECT_TRUE(Ended());
 }
 
 TEST_F(ConfigDialog, UnderTheSettingsWindowTheDialogIsItsOwnAndTheWindowWaits) {

@@ -11,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 // The saver form and its panels with real windows, timers and registry. The
 // executable carries proofs of its own: 1 is missing, 2 has two steps and 3
-// has three.
+// has three; 9, beyond the gap that ends the count, holds no proof at all.
 
 namespace {
 
@@ -42,7 +46,7 @@ protected:
 
   // Launches at once, as if the launch interval had passed.
   static void Launch(TSaverForm* form) {
-    form->NextLaunch = 0;
+    form->LaunchWait.Length = 0;
     form->TimerTimer(nullptr);
   }
 
@@ -50,7 +54,15 @@ protected:
     return form->Panels.empty() ? nullptr : form->Panels.back();
   }
 
+  // The form and its panels measure their waits with FClock from now on. The
+  // clock outlives the forms, which go with the application after the test.
+  void UseClock(TSaverForm* form, uint32_t start) {
+    FClock = start;
+    form->TickSource = [this] { return FClock; };
+  }
+
   TBorrowedKey FKey{TSaverForm::kSettingsKey};
+  uint32_t FClock = 0;
 };
 
 struct SpeedCase {
@@ -120,12 +132,17 @@ TEST_F(SaverFormTest, RealTimerLaunchesTheFirstPanel) {
 
 TEST_F(SaverFormTest, ProofsPlayInResourceOrderAndWrap) {
   TSaverForm* form = NewForm(Dword(1));
-  for (int i = 0; i < 6; ++i)
+  std::vector<int> launched;
+  for (int i = 0; i < 6; ++i) {
+    launched.push_back(form->NextProof);
     Launch(form);
-  std::vector<int> played;
+  }
+  EXPECT_EQ(launched, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+  std::multiset<int> playing;
   for (TEqPanel* panel : form->Panels)
-    played.push_back(panel ? panel->ProofNumber : 0);
-  EXPECT_EQ(played, (std::vector<int>{0, 2, 3, 0, 2, 3}));
+    if (panel)
+      playing.insert(panel->ProofNumber);
+  EXPECT_EQ(playing, (std::multiset<int>{2, 2, 3, 3}));
   EXPECT_EQ(form->NextProof, 1);
   EXPECT_EQ(form->LivePanels, 4);
 }
@@ -136,8 +153,8 @@ TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
     Launch(form);
     if (TEqPanel* panel = LastPanel(form)) {
       // The next launch waits the whole launch interval from this one.
-      EXPECT_GE(form->NextLaunch - GetTickCount(), 190u);
-      EXPECT_LE(form->NextLaunch - GetTickCount(), 200u);
+      EXPECT_EQ(form->LaunchWait.Length, 200u);
+      EXPECT_LE(GetTickCount() - form->LaunchWait.Began, 10u);
       EXPECT_EQ(panel->Width(), 200);
       EXPECT_EQ(panel->Height(), 160);
     }
@@ -145,7 +162,7 @@ TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
   EXPECT_EQ(form->LivePanels, 10);
   // A launch tick before the interval has passed does nothing.
   size_t launched = form->Panels.size();
-  form->NextLaunch = GetTickCount() + 10000;
+  form->LaunchWait.Begin(GetTickCount(), 10000);
   TEqPanel* done = nullptr;
   for (TEqPanel* panel : form->Panels)
     if (panel)
@@ -175,9 +192,8 @@ TEST_F(SaverFormTest, SlowestSpeedFillsTheFormAndRestsBetweenProofs) {
       ADD_FAILURE() << "the stationary panel moved";
     return form->LivePanels == 0;
   }, 10000));
-  uint32_t wait = form->NextLaunch - GetTickCount();
-  EXPECT_GT(wait, 1500u);
-  EXPECT_LE(wait, 2000u);
+  EXPECT_EQ(form->LaunchWait.Length, 2000u);
+  EXPECT_LT(GetTickCount() - form->LaunchWait.Began, 500u);
 }
 
 TEST_F(SaverFormTest, TwoStepProofHighlightsStepZeroThenEnds) {
@@ -194,21 +210,33 @@ TEST_F(SaverFormTest, TwoStepProofHighlightsStepZeroThenEnds) {
 
   panel->Tick();  // still in the start pause
   EXPECT_EQ(panel->StepIndex, 0);
-  panel->StartDeadline = 1;  // the start pause is over
+  panel->StartWait.Length = 0;  // the start pause is over
   panel->Tick();
-  EXPECT_EQ(panel->StartDeadline, 0u);
+  EXPECT_FALSE(panel->StartWait.Running);
   EXPECT_EQ(panel->StepIndex, 0);
   panel->Tick();
   EXPECT_EQ(panel->StepIndex, 1);
   EXPECT_EQ(panel->Selection, nullptr);  // the last step has no region
 
   panel->Tick();  // arms the end pause
-  EXPECT_NE(panel->EndDeadline, 0u);
+  EXPECT_TRUE(panel->EndWait.Running);
   EXPECT_EQ(form->LivePanels, 1);
-  panel->EndDeadline = 1;
+  panel->EndWait.Length = 0;
   panel->Tick();
   EXPECT_EQ(form->LivePanels, 0);
   EXPECT_EQ(form->Panels.back(), nullptr);
+}
+
+TEST_F(SaverFormTest, AProofWithoutStepsIsSkipped) {
+  TSaverForm* form = NewForm(Dword(2));
+  auto* panel = new TEqPanel(form);
+  panel->SetParent(form);
+  int done = 0;
+  panel->OnDone = [&done](TEqPanel*) { ++done; };
+  panel->Start(9);
+  EXPECT_EQ(done, 1) << "the panel ends at once";
+  EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+  delete panel;
 }
 
 struct BounceCase {
@@ -272,6 +300,103 @@ TEST_F(SaverFormTest, PlacementAvoidsOtherPanels) {
   EXPECT_LE(overlaps, 1);
 }
 
+// Every wait is measured as time elapsed since it began, so that it holds
+// across the wrap of the 32-bit tick count (every 49.7 days of uptime). The
+// parameter is how long before the wrap the walk starts; it crosses the wrap
+// in a different wait for each.
+class TickWrapTest : public SaverFormTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(TickWrapTest, WaitsHoldAcrossTheWrapOfTheTickCount) {
+  // Speed 1: launch interval 200, both pauses 100.
+  TSaverForm* form = NewForm(Dword(1));
+  const uint32_t start = 0u - GetParam();
+  UseClock(form, start);
+  auto at = [&](uint32_t elapsed) { FClock = start + elapsed; };
+
+  form->TimerTimer(nullptr);  // proof 1 is missing; the launch interval runs
+  ASSERT_EQ(form->NextProof, 2);
+  for (uint32_t early : {1u, 199u}) {
+    at(early);
+    form->TimerTimer(nullptr);
+    EXPECT_EQ(form->NextProof, 2) << "launched " << early << " ms into the launch interval";
+  }
+  const uint32_t launch = 201;
+  at(launch);
+  form->TimerTimer(nullptr);
+  ASSERT_EQ(form->NextProof, 3) << "the launch interval never ended";
+  TEqPanel* panel = LastPanel(form);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->Proof->StepCount(), 2);
+
+  // A wait must neither end early (its end lies beyond the wrap while now
+  // does not) nor late (now has wrapped while its start has not).
+  for (uint32_t early : {1u, 99u}) {
+    at(launch + early);
+    panel->Tick();
+    panel->Tick();
+    EXPECT_EQ(panel->StepIndex, 0) << "the start pause ended " << early << " ms into it";
+    form->TimerTimer(nullptr);
+    EXPECT_EQ(form->NextProof, 3) << "launched " << early << " ms into the launch interval";
+  }
+  at(launch + 101);
+  panel->Tick();
+  panel->Tick();
+  EXPECT_EQ(panel->StepIndex, 1) << "the start pause never ended";
+  panel->Tick();  // begins the end pause
+  const uint32_t end = launch + 101;
+
+  for (uint32_t early : {1u, 98u}) {
+    at(end + early);
+    panel->Tick();
+    EXPECT_EQ(form->LivePanels, 1) << "the end pause ended " << early << " ms into it";
+  }
+  at(launch + 199);
+  form->TimerTimer(nullptr);
+  EXPECT_EQ(form->NextProof, 3) << "launched before the launch interval was over";
+  at(launch + 201);
+  form->TimerTimer(nullptr);
+  EXPECT_EQ(form->NextProof, 1) << "the launch interval never ended";
+  EXPECT_EQ(form->LivePanels, 2);
+  at(end + 101);
+  panel->Tick();
+  EXPECT_EQ(form->LivePanels, 1) << "the end pause never ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, TickWrapTest, testing::Values(0x40000000u, 1u, 100u, 200u, 250u, 300u, 350u, 400u),
+    [](const testing::TestParamInfo<uint32_t>& info) {
+      return info.param == 0x40000000u ? std::string("FarFromTheWrap")
+                                       : std::to_string(info.param) + "msBeforeTheWrap";
+    });
+
+// Finished panels leave no empty places behind: the list never holds more
+// than the speed's panel count, however long the saver runs.
+TEST_F(SaverFormTest, ThousandsOfLaunchesKeepThePanelListShort) {
+  TSaverForm* form = NewForm(Dword(1), 300, 200);
+  UseClock(form, GetTickCount());
+  int launches = 0;
+  size_t longest = 0;
+  for (int round = 0; round < 2000; ++round) {
+    // A second a round: every wait is over, so each round launches one
+    // panel and steps every playing one.
+    FClock += 1000;
+    int32_t before = form->NextProof;
+    form->TimerTimer(nullptr);
+    launches += form->NextProof != before ? 1 : 0;
+    form->PanelTimerTimer(nullptr);
+    longest = std::max(longest, form->Panels.size());
+  }
+  std::printf("panel list after %d launches: %zu slots (longest %zu), %d playing\n", launches,
+              form->Panels.size(), longest, form->LivePanels);
+  EXPECT_EQ(launches, 2000);
+  EXPECT_LE(longest, static_cast<size_t>(form->MaxPanels));
+  EXPECT_GT(form->LivePanels, 0);
+  int live = 0;
+  for (TEqPanel* panel : form->Panels)
+    live += panel ? 1 : 0;
+  EXPECT_EQ(live, form->LivePanels);
+}
+
 TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
@@ -296,8 +421,8 @@ TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
     for (int guard = 0; guard < 100 && form->LivePanels > 0; ++guard)
       for (TEqPanel* panel : std::vector<TEqPanel*>(form->Panels))
         if (panel && std::find(form->Panels.begin(), form->Panels.end(), panel) != form->Panels.end()) {
-          panel->StartDeadline = panel->StartDeadline ? 1 : 0;
-          panel->EndDeadline = panel->EndDeadline ? 1 : 0;
+          panel->StartWait.Length = 0;
+          panel->EndWait.Length = 0;
           panel->Tick();
         }
   };

@@ -1,6 +1,7 @@
 // The standard and common controls on real windows: what the user does
 // raises events, what code sets does not; a dialog form answers Enter and
-// Escape with its default and cancel buttons.
+// Escape with its default and cancel buttons, and moves the focus by the
+// dialog keys.
 #include "forms/comctrls.h"
 #include "forms/stdctrls.h"
 
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -281,6 +283,145 @@ TEST_F(ControlsTest, AShownDialogFocusesItsFirstControlThatMayTakeTheFocus) {
   FForm->Show();
   EXPECT_EQ(GetFocus(), edit->Handle());
   EXPECT_NE(GetFocus(), refusing->Handle());
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog as the keyboard meets it: controls on the form, in a group box, on
+// a panel and on the pages of a page control, some hidden or disabled.
+class DialogKeysTest : public ControlsTest {
+protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    FEdit = Add<TEdit>(8, 8, 60, 21);
+    FEdit->SetText("typed");
+    auto* group = Add<TGroupBox>(8, 40, 150, 90);
+    group->SetText("&Speed");
+    for (int i = 0; i < 3; ++i) {
+      FRadios[i] = Add<TRadioButton>(8, 16 + 20 * i, 100, 17, group);
+      FRadios[i]->OnClick = [this](TObject*) { ++FRadioClicks; };
+    }
+    FRadios[1]->SetChecked(true);
+    Add<TButton>(170, 8, 75, 23)->Hide();
+    Add<TEdit>(170, 40, 60, 21)->SetEnabled(false);
+    FPages = Add<TPageControl>(8, 140, 200, 120);
+    for (int i = 0; i < 2; ++i) {
+      FSheets[i] = new TTabSheet(FForm);
+      FSheets[i]->SetCaption(i == 0 ? "First" : "Se&cond");
+      FSheets[i]->SetPageControl(FPages);
+    }
+    FCheck = Add<TCheckBox>(8, 8, 100, 17, FSheets[0]);
+    FCheck->SetCaption("&Loud");
+    FSheetButton = Add<TButton>(8, 8, 75, 23, FSheets[1]);
+    auto* panel = Add<TPanel>(220, 140, 150, 60);
+    auto* label = Add<TLabel>(8, 8, 40, 13, panel);
+    label->SetCaption("&Name");
+    FPanelEdit = Add<TEdit>(50, 8, 60, 21, panel);
+    FOk = Add<TButton>(220, 220, 75, 23);
+    FOk->SetCaption("OK");
+    FOk->ModalResult = mrOk;
+  }
+
+  // Posts the key to the focused control as the keyboard would, then lets
+  // the message loop handle it.
+  void Press(UINT message, WPARAM key) {
+    PostMessageA(GetFocus(), message, key, 0);
+    FApplication->ProcessMessages();
+  }
+
+  TEdit* FEdit = nullptr;
+  TRadioButton* FRadios[3] = {};
+  TPageControl* FPages = nullptr;
+  TTabSheet* FSheets[2] = {};
+  TCheckBox* FCheck = nullptr;
+  TButton* FSheetButton = nullptr;
+  TEdit* FPanelEdit = nullptr;
+  TButton* FOk = nullptr;
+  int FRadioClicks = 0;
+};
+
+TEST_F(DialogKeysTest, TheTabOrderTakesEachContainerInItsPlace) {
+  FForm->Show();
+  using TOrder = std::vector<TWinControl*>;
+  EXPECT_EQ(TabOrder(FForm), (TOrder{FEdit, FRadios[1], FPages, FCheck, FPanelEdit, FOk}));
+  FPages->SetActivePage(FSheets[1]);
+  FRadios[1]->SetChecked(false);
+  EXPECT_EQ(TabOrder(FForm), (TOrder{FEdit, FRadios[0], FPages, FSheetButton, FPanelEdit, FOk}));
+  FRadios[0]->SetEnabled(false);
+  EXPECT_EQ(TabOrder(FForm)[1], FRadios[1]);
+  EXPECT_EQ(TabOrder(FSheets[1]), (TOrder{FSheetButton}));
+}
+
+TEST_F(DialogKeysTest, KeysMoveTheFocusAndSelect) {
+  FForm->Show();
+  EXPECT_EQ(GetFocus(), FEdit->Handle());
+  struct TStep {
+    UINT Message;
+    WPARAM Key;
+    TWinControl* Focus;
+  } steps[] = {
+      {WM_KEYDOWN, VK_TAB, FRadios[1]},
+      {WM_KEYDOWN, VK_DOWN, FRadios[2]},
+      {WM_KEYDOWN, VK_RIGHT, FRadios[0]},  // round the group
+      {WM_KEYDOWN, VK_UP, FRadios[2]},
+      {WM_KEYDOWN, VK_TAB, FPages},
+      {WM_SYSCHAR, 'n', FPanelEdit},  // a label names the control after it
+      {WM_SYSCHAR, 'S', FRadios[2]},  // a group box its first control
+      {WM_CHAR, 'l', FCheck},         // no Alt needed where nothing is typed
+      {WM_CHAR, 'n', FPanelEdit},
+      {WM_CHAR, 'l', FPanelEdit},  // an edit takes the letter
+      {WM_KEYDOWN, VK_TAB, FOk},
+      {WM_KEYDOWN, VK_TAB, FEdit},  // round again
+  };
+  for (const TStep& step : steps) {
+    Press(step.Message, step.Key);
+    EXPECT_EQ(GetFocus(), step.Focus->Handle()) << step.Message << " " << step.Key;
+  }
+  EXPECT_TRUE(FRadios[2]->Checked());
+  EXPECT_EQ(FRadioClicks, 3);
+  EXPECT_TRUE(FCheck->Checked());
+  // The edit's text is selected whole when Tab brings the focus there.
+  DWORD start = 0, end = 0;
+  SendMessageA(FEdit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 5u);
+}
+
+TEST_F(DialogKeysTest, AHiddenPageGivesUpTheFocus) {
+  FForm->Show();
+  FCheck->SetFocus();
+  FPages->SelectNextPage(true);
+  EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
+  EXPECT_EQ(GetFocus(), FSheetButton->Handle());
+  // A page's mnemonic selects it; the focus elsewhere stays.
+  FOk->SetFocus();
+  Press(WM_SYSCHAR, 'c');
+  EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
+  FPages->SelectNextPage(false);
+  EXPECT_EQ(FPages->ActivePage(), FSheets[0]);
+  Press(WM_SYSCHAR, 'C');
+  EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
+  EXPECT_EQ(GetFocus(), FOk->Handle());
+  // A button's mnemonic presses it.
+  FOk->SetCaption("&OK");
+  FEdit->SetFocus();
+  new TLater(FApplication.get(), [&] { PostMessageA(FEdit->Handle(), WM_SYSCHAR, 'o', 0); });
+  FForm->Hide();
+  EXPECT_EQ(FForm->ShowModal(), mrOk);
+}
+
+TEST_F(DialogKeysTest, MnemonicsAreMarkedByOneAmpersand) {
+  struct TCase {
+    char Key;
+    const char* Caption;
+    bool Accel;
+  } cases[] = {{'s', "&Save", true},  {'S', "&save", true},     {'a', "&Save", false},
+               {'v', "Sa&ve", true},  {'&', "Fish && Chips", false}, {'c', "Fish && &Chips", true},
+               {'x', "Box&", false},  {'x', "", false}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(IsAccel(c.Key, c.Caption), c.Accel) << c.Key << " " << c.Caption;
 }
 
 }  // namespace

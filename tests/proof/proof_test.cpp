@@ -134,6 +134,10 @@ TEST_F(ProofLoad, HandlesMalformedAndUnusualTexts)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LoadText(c.text), c.result) << c.what;
+        // A text given in memory loads as the same text read from a file.
+        TProof inMemory;
+        EXPECT_EQ(inMemory.LoadText(c.text), c.result) << c.what;
+        EXPECT_EQ(inMemory.StepCount(), c.steps) << c.what;
         ASSERT_EQ(FProof.StepCount(), c.steps) << c.what;
         if (c.steps == 0)
             continue;

@@ -163,6 +163,35 @@ TEST_F(GlyphPainterTest, Labels) {
   }
 }
 
+// A caption is a quarter of its band tall and a label at most an eighth of
+// its area: in a tiny card either works out below one pixel. A font height of
+// 0 would ask for the platform's default font, far too big, so no text is
+// written at all; the glyph's lines are still drawn.
+TEST_F(GlyphPainterTest, TextBelowOnePixelIsNotWritten) {
+  const struct {
+    const char* glyph;
+    GlyphBand band;
+  } cases[] = {
+      {"[ab]", {0, 40, 0, 3, 0, 3}},
+      {":11abc:", {0, 40, 0, 3, 0, 3}},
+      {"-'ab'", {0, 40, 0, 7, 0, 7}},
+      {"!'c'", {0, 40, 14, 14, 0, 28}},
+      // A band turned upside down has a negative height.
+      {"[ab]", {0, 40, 3, 0, 3, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.glyph);
+    std::string drawing = Paint(c.glyph, c.band, {c.band.LB / 2, c.band.LB, c.band.LB},
+                                {c.band.RB / 2, c.band.RB, c.band.RB});
+    EXPECT_EQ(drawing.find("filltext"), std::string::npos) << drawing;
+    EXPECT_EQ(drawing.find("height 0"), std::string::npos) << drawing;
+  }
+  // One pixel is still written.
+  std::string drawing = Paint("[ab]", GlyphBand{0, 40, 0, 4, 0, 4}, {2, 4, 4}, {2, 4, 4});
+  EXPECT_NE(drawing.find("height -1\n"), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("filltext"), std::string::npos) << drawing;
+}
+
 TEST_F(GlyphPainterTest, GapCodesDrawNothing) {
   TRecordingCanvas canvas;
   std::vector<int> rows{10, 20};

@@ -47,7 +47,11 @@ TEST_F(LayoutTest, BoundariesOfGrids) {
       {"w", "1/2, 1/2 | 1", 1},
       {"", "", 0},
       // An empty column is one unit tall and adds what arrives below that.
-      {"-..-", "1/2, 1/2 | 1, 1/2 | 3/2, 1/2 | 3/2, 1/2", 1},
+      // The natural height is that of the tallest boundary, here the last
+      // two: every boundary is stretched to the card, so a lower one would
+      // squash them.
+      {"-..-", "1/2, 1/2 | 1, 1/2 | 3/2, 1/2 | 3/2, 1/2", 2},
+      {":01e:.-n.>", "1 | 1/2, 3/2, 0 | 1/2, 1, 1/2 | 1, 1", 2},
       {".", "1 | 1", 1},
       // A frame around one wire, closed again.
       {"K11.k-l.L11", "1, 1 | 1/4, 3/4, 3/4, 1/4 | 1/4, 3/4, 3/4, 1/4 | 1, 1", 2},

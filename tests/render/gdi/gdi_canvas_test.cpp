@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "render/glyph_painter.h"
 #include "render/recording_canvas.h"
 #include "render/standin_canvas.h"
@@ -35,6 +37,15 @@ bool AnyInk(const TGdiBitmap& bitmap, int left, int top, int right, int bottom) 
     for (int x = left; x < right; ++x)
       if (bitmap.Pixel(x, y) != kWhite) return true;
   return false;
+}
+
+// How many pixels of the bitmap differ from white.
+int InkCount(const TGdiBitmap& bitmap) {
+  int count = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      if (bitmap.Pixel(x, y) != kWhite) ++count;
+  return count;
 }
 
 class GdiCanvasTest : public GridFixture {};
@@ -138,6 +149,40 @@ TEST_F(GdiCanvasTest, TextKeepsTheClipInForce) {
   canvas.FillRect(TRect{0, 0, 200, 100});
   EXPECT_TRUE(PixelIs(bitmap, 149, 50, kBlack));
   EXPECT_TRUE(PixelIs(bitmap, 150, 50, kWhite)) << "the outer clip is back in force";
+}
+
+TEST_F(GdiCanvasTest, TextWithoutOutlinesPaintsNothing) {
+  // Spaces have no outline, so the text makes an empty path; filling the
+  // clip through it must not flood the whole rectangle.
+  for (const char* text : {"", " ", "      "}) {
+    SCOPED_TRACE(testing::Message() << '"' << text << '"');
+    TGdiBitmap bitmap(200, 100);
+    ASSERT_TRUE(bitmap.Ok());
+    TGdiCanvas canvas(bitmap.Handle());
+    canvas.SetBrushColor(kBlack);
+    canvas.SetFontHeight("Times New Roman", -40);
+    canvas.FillTextPath(TRect{0, 0, 200, 100}, TPoint{10, 10}, text);
+    EXPECT_EQ(InkCount(bitmap), 0);
+    // Nothing of the failed clip stays behind.
+    canvas.FillRect(TRect{0, 0, 200, 100});
+    EXPECT_EQ(InkCount(bitmap), 200 * 100);
+  }
+}
+
+TEST_F(GdiCanvasTest, BoxWithABlankCaptionDrawsOnlyItsBrackets) {
+  // The box "[ ]" of a card: its caption has no shape to fill.
+  TGdiBitmap bitmap(200, 200);
+  ASSERT_TRUE(bitmap.Ok());
+  TGdiCanvas canvas(bitmap.Handle());
+  TGrid* grid = Parse("[ ]");
+  grid->Layout(&canvas);
+  canvas.SetBrushColor(kBlack);
+  canvas.SetPenColor(kBlack);
+  grid->Paint(&canvas, TRect{0, 0, 200, 200}, nullptr);
+  int ink = InkCount(bitmap);
+  std::printf("pixels painted by the box \"[ ]\" in a 200 x 200 card: %d\n", ink);
+  EXPECT_GT(ink, 0) << "the wires and brackets are drawn";
+  EXPECT_LT(ink, 200 * 200 / 10) << "no block of black";
 }
 
 TEST_F(GdiCanvasTest, PolygonsAndEllipsesFillWithTheBrushAndOutlineWithThePen) {

@@ -124,12 +124,14 @@ TEST_F(ScrDialogTest, ANonConfigurationDialogLinksNothingButStillHasTheAboutItem
   EXPECT_EQ(Count(MenuIds(window), kAboutItemId), 1);
 }
 
-TEST_F(ScrDialogTest, TheWindowIsAnOverlappedWindowWithTheProgramsIcon) {
+TEST_F(ScrDialogTest, TheWindowHasAFixedDialogFrameAndTheProgramsIcon) {
   TTestDialog* dialog = NewDialog();
   EXPECT_EQ(dialog->BorderStyle(), bsDialog);
   HWND window = dialog->Handle();
   DWORD style = GetWindowLongA(window, GWL_STYLE);
-  EXPECT_EQ(style & ~(WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN), DWORD(WS_OVERLAPPEDWINDOW));
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), DWORD(WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CHILD | WS_POPUP), 0u);
+  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0)), FApplication->Icon());
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0)), FApplication->Icon());
 }
@@ -163,6 +165,26 @@ TEST_F(ScrDialogTest, ShowingReadsTheRegistryIntoThePageAndTheSettings) {
   dialog->Show();
   EXPECT_EQ(dialog->Page->GetMouseThreshold(), mtLow);
   EXPECT_EQ(dialog->OwnChanges, 0);
+}
+
+TEST_F(ScrDialogTest, TheSettingsKeepWhatTheyReadThoughThePageShowsItRoughly) {
+  SetDword("Mouse Threshold", 100);
+  SetDword("Mouse Threshold Index", 1);
+  SetDword("Password Delay", 90);
+  TTestDialog* dialog = NewDialog();
+  dialog->Show();
+  EXPECT_EQ(dialog->Page->GetMouseThreshold(), mtNormal);
+  EXPECT_EQ(dialog->Page->GetPasswordDelay(), 60u);
+  EXPECT_EQ(dialog->Last->MouseThreshold(), 100u);
+  EXPECT_EQ(dialog->Last->PasswordDelay(), 90u);
+  // A change of the user's takes only its own values from the page.
+  auto* combo = dynamic_cast<TComboBox*>(dialog->Page->Owner()->FindComponent("GenCmbSensitivity"));
+  ASSERT_NE(combo, nullptr);
+  SendMessageA(combo->Handle(), CB_SETCURSEL, 2, 0);
+  SendMessageA(GetParent(combo->Handle()), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo->Handle()));
+  EXPECT_EQ(dialog->Last->MouseThreshold(), 400u);
+  EXPECT_EQ(dialog->Last->PasswordDelay(), 90u);
 }
 
 TEST_F(ScrDialogTest, ExecutingWithoutAControllerEndsTheRun) {

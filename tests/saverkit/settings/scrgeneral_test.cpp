@@ -318,3 +318,23 @@ int OldSystemWaitRow() {
 int RunScenarioInProcess(const std::string& scenario) {
   return scenario == "OldSystemWaitRow" ? OldSystemWaitRow() : 99;
 }
+
+namespace {
+
+TEST_F(ScrGeneralTest, NotesWhichValuesTheUserChangedUntilThePageSetsThemItself) {
+  FPage->ReadRegistry();
+  EXPECT_EQ(FPage->UserChanges(), 0);
+  Choose(Sensitivity(), 2);
+  Edit()->SetText("7");  // the edit reports a change of its text as the user's
+  SendMessageA(Child<TCheckBox>("GenChkMute")->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(FPage->UserChanges(), gvMouseThreshold | gvPasswordDelay | gvMute);
+  // What the page sets itself (for a linked settings component, or from the
+  // registry) is no longer the user's.
+  FPage->SetMouseThreshold(mtHigh);
+  EXPECT_EQ(FPage->UserChanges(), gvPasswordDelay | gvMute);
+  FPage->ReadRegistry();
+  EXPECT_EQ(FPage->UserChanges(), 0);
+  EXPECT_EQ(FChanges, 3);
+}
+
+}  // namespace

@@ -340,6 +340,33 @@ INSTANTIATE_TEST_SUITE_P(
                     DpiCase{192, {368, 340}, {32, 34, 338, 260}, {32, 34, 80, 78}, true}),
     [](const testing::TestParamInfo<DpiCase>& info) { return std::to_string(info.param.Dpi); });
 
+TEST_F(MonitorTest, TheKeyboardChoosesACornerAndSpaceOpensItsMenu) {
+  TMonitorStage stage;
+  TScrMonitor* monitor = stage.Monitor;
+  EXPECT_TRUE(monitor->TabStop());
+  EXPECT_EQ(SendMessageA(monitor->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+  // Each arrow goes to the neighbouring corner on its side, or stays.
+  struct TStep {
+    WPARAM Key;
+    TScrCorner Corner;
+  } steps[] = {{VK_LEFT, scTopLeft},     {VK_UP, scTopLeft},        {VK_RIGHT, scTopRight},
+               {VK_DOWN, scBottomRight}, {VK_RIGHT, scBottomRight}, {VK_LEFT, scBottomLeft},
+               {VK_UP, scTopLeft},       {VK_DOWN, scBottomLeft}};
+  EXPECT_EQ(monitor->FocusCorner(), scTopLeft);
+  for (const TStep& step : steps) {
+    SendMessageA(monitor->Handle(), WM_KEYDOWN, step.Key, 0);
+    EXPECT_EQ(monitor->FocusCorner(), step.Corner) << step.Key;
+  }
+  TMenuProbe probe(scmNever);
+  SendMessageA(monitor->Handle(), WM_CHAR, ' ', 0);
+  PumpMessages();
+  ASSERT_TRUE(probe.Seen);
+  EXPECT_EQ(monitor->GetCornerState(scBottomLeft), scmNever);
+  // A monitor for the preview is no place for the keyboard.
+  monitor->SetUse(smuPreview);
+  EXPECT_FALSE(monitor->TabStop());
+}
+
 TEST_F(MonitorTest, OnlyTheFirstMenuCommandAfterAClickCounts) {
   TMonitorStage stage;
   TMenuProbe probe(std::nullopt);

@@ -6,7 +6,9 @@
 #include "tests/saverkit/settings/settingsfixture.h"
 #include "tests/support/winsupport.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The settings component: the general values between the registry, the
@@ -179,6 +181,65 @@ TEST_F(SettingsTest, SettingsWithoutAControllerOrExtrasEndTheRun) {
       << text;
   FApplication->ProcessMessages();
   EXPECT_TRUE(FApplication->Terminated());
+}
+
+}  // namespace
+
+namespace {
+
+// Values as other programs leave them, which this component reads only
+// roughly or not at all.
+const std::pair<const char*, TRawValue> kOddValues[] = {
+    {"Password Delay", TRawValue{REG_SZ, std::string("30", 3)}},
+    {"Password Delay Index", TRawValue{REG_DWORD, DwordBytes(7)}},
+    {"Mouse Threshold", TRawValue{REG_BINARY, DwordBytes(300)}},
+    {"Mouse Threshold Index", TRawValue{REG_DWORD, ""}},
+    {"Mouse Corners", TRawValue{REG_SZ, std::string("yN", 3)}},
+    {"Mute Sound", TRawValue{REG_DWORD, DwordBytes(5)}},
+    {"Active Config", TRawValue{REG_DWORD, DwordBytes(9)}},
+};
+
+TEST_F(ScrSettingsTest, WritingStoresOnlyWhatChangedSinceTheRegistryWasRead) {
+  FControl->AllowMute = true;
+  FControl->AllowActiveConfig = true;
+  for (const auto& [name, value] : kOddValues)
+    FGeneralKey.Set(name, value.Type, value.Data);
+  Link();
+  FSettings->ReadRegistry();
+  auto before = FGeneralKey.All();
+  FSettings->WriteRegistry();
+  EXPECT_EQ(FGeneralKey.All(), before);
+
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<std::pair<const char*, TRawValue>> Stored;
+  } cases[] = {
+      {"a threshold", [&] { FSettings->SetMouseThreshold(400); }, {{"Mouse Threshold", Dword(400)}}},
+      {"a corner", [&] { FSettings->SetcsBottomLeft(scmNow); },
+       {{"Mouse Corners", TRawValue{REG_SZ, std::string("-N-Y", 5)}}}},
+      // The user's sensitivity on the page: both of its values.
+      {"the page's sensitivity",
+       [&] {
+         FPage->SetMouseThreshold(mtNormal);
+         FSettings->CopyFromGeneral(FPage, gvMouseThreshold);
+       },
+       {{"Mouse Threshold", Dword(200)}, {"Mouse Threshold Index", Dword(1)}}},
+      {"the page's mute", [&] { FSettings->CopyFromGeneral(FPage, gvMute); }, {{"Mute Sound", Dword(1)}}},
+  };
+  for (const TCase& c : cases) {
+    for (const auto& [name, value] : kOddValues)
+      FGeneralKey.Set(name, value.Type, value.Data);
+    FSettings->ReadRegistry();
+    c.Change();
+    FSettings->WriteRegistry();
+    auto expected = before;
+    for (auto& [name, value] : expected)
+      for (const auto& [storedName, stored] : c.Stored)
+        if (name == storedName)
+          value = stored;
+    EXPECT_EQ(FGeneralKey.All(), expected) << c.Name;
+  }
 }
 
 }  // namespace
