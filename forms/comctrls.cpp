@@ -57,6 +57,9 @@ void TUpDown::CreateWindowHandle(const TCreateParams& params) {
   TWinControl::CreateWindowHandle(params);
   if (!FHandle)
     return;
+  // The arrows make themselves a fixed width when created; they are as wide
+  // as designed, at the DPI.
+  PlaceAsDesigned();
   SendMessageA(FHandle, UDM_SETRANGE32, Min, Max);
   UDACCEL accel{0, static_cast<UINT>(Increment)};
   SendMessageA(FHandle, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));

@@ -26,6 +26,7 @@ public:
 protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
+  void DpiChanged() override { PlaceBesideAssociate(); }
 
 private:
   void PlaceBesideAssociate();
@@ -72,6 +73,7 @@ public:
 protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
+  void DpiChanged() override { PlaceSheets(); }
 
 private:
   friend class TTabSheet;

@@ -67,7 +67,7 @@ void TWinControl::CreateHandle() {
     throw Exception("Error creating window of class " + ClassName());
   SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   if (FPendingClientWidth >= 0) {
-    SetClientSize(FPendingClientWidth, FPendingClientHeight);
+    PlaceClient(FPendingClientWidth, FPendingClientHeight);
     FPendingClientWidth = FPendingClientHeight = -1;
   }
   for (TWinControl* child : FControls)
@@ -258,6 +258,8 @@ void TWinControl::SetParent(TWinControl* parent) {
       Handle();
     RealignControls();
     parent->RealignControls();
+    if (parent->FDpi != FDpi)
+      ScaleToDpi(parent->FDpi);
   }
 }
 
@@ -288,6 +290,22 @@ TWinControl* TWinControl::Controls(int index) const {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
+  FDesign = RECT{UnscaleForDpi(left, FDpi), UnscaleForDpi(top, FDpi), UnscaleForDpi(left + width, FDpi),
+                 UnscaleForDpi(top + height, FDpi)};
+  FHasDesign = true;
+  FDesignByClient = false;
+  Place(left, top, width, height);
+}
+
+void TWinControl::SetDesignBounds(int left, int top, int width, int height) {
+  FDesign = RECT{left, top, left + width, top + height};
+  FHasDesign = true;
+  FDesignByClient = false;
+  RECT scaled = ScaleRectForDpi(FDesign, FDpi);
+  Place(scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top);
+}
+
+void TWinControl::Place(int left, int top, int width, int height) {
   FLeft = left;
   FTop = top;
   FWidth = width;
@@ -331,15 +349,59 @@ int TWinControl::ClientHeight() {
 }
 
 void TWinControl::SetClientSize(int width, int height) {
+  FDesignClientWidth = UnscaleForDpi(width, FDpi);
+  FDesignClientHeight = UnscaleForDpi(height, FDpi);
+  FHasDesign = true;
+  FDesignByClient = true;
+  PlaceClient(width, height);
+}
+
+void TWinControl::PlaceClient(int width, int height) {
   if (!FHandle) {
     FPendingClientWidth = width;
     FPendingClientHeight = height;
-    SetBounds(FLeft, FTop, width, height);
+    Place(FLeft, FTop, width, height);
     return;
   }
-  int extraWidth = FWidth - ClientWidth();
-  int extraHeight = FHeight - ClientHeight();
-  SetBounds(FLeft, FTop, width + extraWidth, height + extraHeight);
+  FPendingClientWidth = FPendingClientHeight = -1;
+  // The frame may itself change with the new size (a menu bar that wraps, a
+  // frame at another DPI): a second try settles it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (ClientWidth() == width && ClientHeight() == height)
+      return;
+    int extraWidth = FWidth - ClientWidth();
+    int extraHeight = FHeight - ClientHeight();
+    Place(FLeft, FTop, width + extraWidth, height + extraHeight);
+  }
+}
+
+void TWinControl::ScaleToDpi(int dpi) {
+  if (dpi <= 0 || dpi == FDpi)
+    return;
+  ScaleTree(dpi);
+}
+
+void TWinControl::ScaleTree(int dpi) {
+  FDpi = dpi;
+  PlaceAsDesigned();
+  RefreshFont();
+  std::vector<TWinControl*> children = FControls;
+  for (TWinControl* child : children)
+    child->ScaleTree(dpi);
+  RealignControls();
+  DpiChanged();
+}
+
+void TWinControl::PlaceAsDesigned() {
+  if (FHasDesign && FDesignByClient) {
+    PlaceClient(Scaled(FDesignClientWidth), Scaled(FDesignClientHeight));
+  } else if (FHasDesign) {
+    RECT scaled = ScaleRectForDpi(FDesign, FDpi);
+    // A window of its own keeps its place on the screen; only its size follows.
+    if (!FParent)
+      scaled = RECT{FLeft, FTop, FLeft + scaled.right - scaled.left, FTop + scaled.bottom - scaled.top};
+    Place(scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top);
+  }
 }
 
 void TWinControl::SetVisible(bool visible) {
@@ -404,14 +466,14 @@ void TWinControl::SetParentFont(bool parentFont) {
 HFONT TWinControl::FontHandle() {
   if (!FFontHandle) {
     const TFont& font = Font();
-    FFontHandle = CreateFontA(font.Height, 0, 0, 0, FW_NORMAL, FALSE, font.Underline, FALSE,
+    FFontHandle = CreateFontA(ScaleForDpi(font.Height, FDpi), 0, 0, 0, FW_NORMAL, FALSE, font.Underline, FALSE,
                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
   }
   return FFontHandle;
 }
 
-void TWinControl::FontChanged() {
+void TWinControl::RefreshFont() {
   // The window lets go of the old font before it is deleted.
   HFONT old = FFontHandle;
   FFontHandle = nullptr;
@@ -419,6 +481,10 @@ void TWinControl::FontChanged() {
     SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
   if (old)
     DeleteObject(old);
+}
+
+void TWinControl::FontChanged() {
+  RefreshFont();
   for (TWinControl* child : FControls)
     if (child->FParentFont)
       child->FontChanged();

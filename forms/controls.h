@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/component.h"
+#include "forms/dpi.h"
 
 #include <windows.h>
 
@@ -100,7 +101,12 @@ public:
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   RECT BoundsRect() const { return RECT{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+  // Pixels at the control's DPI. The control remembers them as design values
+  // (at 96 DPI) and lays itself out from those when the DPI changes.
   void SetBounds(int left, int top, int width, int height);
+  // A place given as a description gives it, in pixels at 96 DPI, and laid
+  // out at the control's DPI.
+  void SetDesignBounds(int left, int top, int width, int height);
   void SetLeft(int left) { SetBounds(left, FTop, FWidth, FHeight); }
   void SetTop(int top) { SetBounds(FLeft, top, FWidth, FHeight); }
   void SetWidth(int width) { SetBounds(FLeft, FTop, width, FHeight); }
@@ -109,8 +115,20 @@ public:
   int ClientWidth();
   int ClientHeight();
   // Before the window exists the size is kept and applied to the client
-  // area once the window (and so its frame) is there.
+  // area once the window (and so its frame) is there. Like the bounds, the
+  // client size is remembered in design values and follows the DPI.
   void SetClientSize(int width, int height);
+
+  // The DPI the control is laid out at: 96, the DPI of descriptions, until
+  // its form is scaled to the monitor it opens on.
+  int Dpi() const { return FDpi; }
+  // A length of the description at the control's DPI.
+  int Scaled(int value) const { return ScaleForDpi(value, FDpi); }
+  // Lays the control and everything in it out at the DPI: places, sizes and
+  // font heights are the design values scaled, then each control redoes the
+  // layout that it derives itself (see DpiChanged). A control put on a parent
+  // of another DPI takes the parent's.
+  void ScaleToDpi(int dpi);
 
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool visible);
@@ -171,6 +189,13 @@ protected:
   // The font changed: system controls get it, and so do the children that
   // take their parent's.
   virtual void FontChanged();
+  // Moves the window back to the control's design place, at its DPI, after
+  // the system made it another size.
+  void PlaceAsDesigned();
+  // The control and its children have been laid out at a new DPI (children
+  // first): what a control sizes or places itself (to its text, beside
+  // another control, in its client area) is worked out again here.
+  virtual void DpiChanged() {}
   // The height the window is made with for a control of that height (a
   // combo box's window includes its dropped-down list).
   virtual int WindowHeight(int height) const { return height; }
@@ -181,6 +206,12 @@ private:
   static LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
   void CreateHandle();
   HWND ParentHandle();
+  // Moves and sizes the control, in pixels, without touching the design values.
+  void Place(int left, int top, int width, int height);
+  void PlaceClient(int width, int height);
+  void ScaleTree(int dpi);
+  // Makes the font anew at the control's DPI and gives it to the window.
+  void RefreshFont();
   bool Reflect(TMessage& message);
 
   WNDPROC FDefWndProc = nullptr;
@@ -201,6 +232,13 @@ private:
   HBRUSH FColorBrush = nullptr;
   COLORREF FBrushColor = 0;
   int FPendingClientWidth = -1, FPendingClientHeight = -1;
+  int FDpi = kDesignDpi;
+  // The place at 96 DPI, by its edges; for a control sized by its client
+  // area (a form), the client size at 96 DPI instead.
+  RECT FDesign{0, 0, 0, 0};
+  bool FHasDesign = false;
+  bool FDesignByClient = false;
+  int FDesignClientWidth = 0, FDesignClientHeight = 0;
 };
 
 // A control's place in its parent: left, top, width, height.
@@ -208,14 +246,15 @@ struct TBounds {
   int Left, Top, Width, Height;
 };
 
-// Creates a control owned by owner, with its name, on parent at the bounds:
-// how a stored description brings each of its controls in.
+// Creates a control owned by owner, with its name, on parent at the bounds
+// (design values, at 96 DPI): how a stored description brings each of its
+// controls in.
 template <class T>
 T* CreateControl(TComponent* owner, const char* name, TWinControl* parent, const TBounds& bounds) {
   auto* control = new T(owner);
   control->SetName(name);
   control->SetParent(parent);
-  control->SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+  control->SetDesignBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
   return control;
 }
 

@@ -56,9 +56,41 @@ void TCustomPanel::Paint() {
   }
 }
 
+TImage::~TImage() {
+  DropSizedIcon();
+}
+
 void TImage::SetIcon(HICON icon) {
+  DropSizedIcon();
   FIcon = icon;
   Invalidate();
+}
+
+void TImage::DropSizedIcon() {
+  if (FSizedIcon)
+    DestroyIcon(FSizedIcon);
+  FSizedIcon = nullptr;
+  FSizedIconSize = SIZE{0, 0};
+}
+
+HICON TImage::IconAt(int width, int height) {
+  ICONINFO info{};
+  if (!GetIconInfo(FIcon, &info))
+    return FIcon;
+  BITMAP colour{};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
+  if (info.hbmColor)
+    DeleteObject(info.hbmColor);
+  if (info.hbmMask)
+    DeleteObject(info.hbmMask);
+  if (colour.bmWidth == width && (info.hbmColor ? colour.bmHeight : colour.bmHeight / 2) == height)
+    return FIcon;
+  if (!FSizedIcon || FSizedIconSize.cx != width || FSizedIconSize.cy != height) {
+    DropSizedIcon();
+    FSizedIcon = static_cast<HICON>(CopyImage(FIcon, IMAGE_ICON, width, height, LR_COPYFROMRESOURCE));
+    FSizedIconSize = SIZE{width, height};
+  }
+  return FSizedIcon ? FSizedIcon : FIcon;
 }
 
 void TImage::Paint() {
@@ -74,7 +106,7 @@ void TImage::Paint() {
     x = (rect.right - width) / 2;
     y = (rect.bottom - height) / 2;
   }
-  DrawIconEx(DC(), x, y, FIcon, width, height, 0, nullptr, DI_NORMAL);
+  DrawIconEx(DC(), x, y, IconAt(width, height), width, height, 0, nullptr, DI_NORMAL);
 }
 
 namespace {

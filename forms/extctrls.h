@@ -49,10 +49,13 @@ public:
 };
 
 // An icon, at its own size (centred when Center is on) or stretched to the
-// control. The icon is borrowed, not owned.
+// control. The icon is borrowed, not owned; where the size it is drawn at
+// differs from the icon's, the image of that size is taken from the icon's
+// resource (owned by the control), so that nothing is blurred by stretching.
 class TImage : public TCustomControl {
 public:
   using TCustomControl::TCustomControl;
+  ~TImage() override;
 
   void SetIcon(HICON icon);
   bool Center = false;
@@ -63,7 +66,13 @@ protected:
   void Paint() override;
 
 private:
+  // The icon at that size: the copy from its resource, or the icon itself.
+  HICON IconAt(int width, int height);
+  void DropSizedIcon();
+
   HICON FIcon = nullptr;
+  HICON FSizedIcon = nullptr;
+  SIZE FSizedIconSize{0, 0};
 };
 
 class TTimer : public TComponent {

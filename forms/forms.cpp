@@ -16,6 +16,10 @@ namespace {
 // lies above the range that the framework's own messages use.
 constexpr UINT CM_RELEASE = WM_USER + 0x7000;
 
+// The system tells a window that it now lies on a monitor of another DPI
+// (wParam: the new DPI twice; lParam: the suggested window rectangle).
+constexpr UINT kDpiChangedMessage = 0x02E0;
+
 BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
   if (IsWindowVisible(window) && IsWindowEnabled(window))
     reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
@@ -116,6 +120,13 @@ void TForm::CreateParams(TCreateParams& params) {
       break;
     }
   }
+}
+
+void TForm::CreateWindowHandle(const TCreateParams& params) {
+  TWinControl::CreateWindowHandle(params);
+  // Laid out at the monitor's DPI before its controls get their windows.
+  if (FScaled && FHandle && !(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD))
+    ScaleToDpi(WindowDpi(FHandle));
 }
 
 void TForm::SetVisible(bool visible) {
@@ -356,6 +367,19 @@ void TForm::WndProc(TMessage& message) {
   case CM_RELEASE:
     delete this;
     return;
+  case kDpiChangedMessage:
+    if (FScaled) {
+      ScaleToDpi(LOWORD(message.WParam));
+      // The system's suggestion keeps the form where the user dragged it;
+      // the size is the form's own, worked out from its client area.
+      const RECT* suggested = reinterpret_cast<const RECT*>(message.LParam);
+      if (suggested && HandleAllocated())
+        SetWindowPos(FHandle, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      message.Result = 0;
+      return;
+    }
+    break;
   case WM_COMMAND:
     // Enter and Escape, as the dialog keys deliver them.
     if (message.LParam == 0 && (LOWORD(message.WParam) == IDOK || LOWORD(message.WParam) == IDCANCEL)) {

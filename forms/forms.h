@@ -38,6 +38,12 @@ public:
   void SetPosition(TPosition position) { FPosition = position; }
   TFormStyle FormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle style);
+  // A scaled form is laid out at the DPI of the monitor its window opens on,
+  // and again at the new DPI when it moves to a monitor of another
+  // (WM_DPICHANGED). Off by default: windows that draw in the screen's own
+  // pixels (a saver's) stay as they are.
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool scaled) { FScaled = scaled; }
 
   void SetVisible(bool visible) override;
   // A form with the dialog border takes the dialog keys: Tab and Shift+Tab
@@ -76,6 +82,7 @@ public:
 
 protected:
   void CreateParams(TCreateParams& params) override;
+  void CreateWindowHandle(const TCreateParams& params) override;
 
 private:
   void CloseModal();
@@ -86,6 +93,7 @@ private:
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
   TFormStyle FFormStyle = fsNormal;
+  bool FScaled = false;
   bool FModal = false;
   TModalResult FModalResult = mrNone;
 };

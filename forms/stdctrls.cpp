@@ -54,6 +54,11 @@ void TLabel::FontChanged() {
   Invalidate();
 }
 
+void TLabel::DpiChanged() {
+  AdjustSize();
+  Invalidate();
+}
+
 UINT TLabel::DrawFlags() const {
   return DT_LEFT | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE);
 }
@@ -73,7 +78,8 @@ void TLabel::AdjustSize() {
     ReleaseDC(nullptr, dc);
   // Room beyond the advance: the smoothed edge of a last letter that fills
   // its cell ("d", "e") reaches past it.
-  SetBounds(Left(), Top(), FWordWrap ? Width() : rect.right - rect.left + kInkMargin, rect.bottom - rect.top);
+  SetBounds(Left(), Top(), FWordWrap ? Width() : rect.right - rect.left + Scaled(kInkMargin),
+            rect.bottom - rect.top);
 }
 
 void TLabel::Paint() {
@@ -327,7 +333,7 @@ void TComboBox::CreateWindowHandle(const TCreateParams& params) {
 }
 
 int TComboBox::WindowHeight(int height) const {
-  return height + kDroppedListHeight;
+  return height + ScaleForDpi(kDroppedListHeight, Dpi());
 }
 
 void TComboBox::WndProc(TMessage& message) {

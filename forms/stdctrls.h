@@ -38,6 +38,7 @@ public:
 protected:
   void CreateWindowHandle(const TCreateParams& params) override;
   void FontChanged() override;
+  void DpiChanged() override;
   void Paint() override;
 
 private:

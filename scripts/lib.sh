@@ -95,10 +95,7 @@ start_wine() {
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
   export WINELOADER=$WINE_LOADER WINESERVER
   mkdir -p "$WINEPREFIX"
-  # In the foreground, so that its process id is ours to stop.
-  "$WINESERVER" -f -p >/dev/null 2>&1 </dev/null &
-  STARTED_PIDS+=($!)
-  "$WINE_LOADER" wineboot -i >/dev/null 2>&1 </dev/null
+  start_wineserver
   wine_reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f
   wine_reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
   # Xvfb runs no window manager: managed windows make Wine wait two seconds for
@@ -108,6 +105,40 @@ start_wine() {
   if [ "${ZANTHE_STANDINS:-0}" = 1 ]; then
     install_standins
   fi
+}
+
+# Starts the prefix's wineserver and boots the prefix.
+start_wineserver() {
+  # In the foreground, so that its process id is ours to stop.
+  "$WINESERVER" -f -p >/dev/null 2>&1 </dev/null &
+  WINESERVER_PID=$!
+  STARTED_PIDS+=($WINESERVER_PID)
+  "$WINE_LOADER" wineboot -i >/dev/null 2>&1 </dev/null
+}
+
+# Stops the wineserver that start_wine started, and with it the prefix's
+# Wine processes; the display stays.
+stop_wine() {
+  [ -n "${WINESERVER_PID:-}" ] || return 0
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  wait "$WINESERVER_PID" 2>/dev/null || true
+  local kept=() pid
+  for pid in "${STARTED_PIDS[@]}"; do
+    [ "$pid" = "$WINESERVER_PID" ] || kept+=("$pid")
+  done
+  STARTED_PIDS=("${kept[@]}")
+  WINESERVER_PID=""
+}
+
+# start_wine_at_dpi <dpi>: start_wine with the screen at that DPI. Wine reads
+# "LogPixels" when its server starts, so the server is started again once the
+# value is set. Give the session a prefix of its own (WINEPREFIX), so that
+# other sessions stay at 96 DPI.
+start_wine_at_dpi() {
+  start_wine
+  wine_reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
+  stop_wine
+  start_wineserver
 }
 
 # The test stand-ins for system libraries that Wine lacks (tests/standins) go

@@ -75,6 +75,7 @@ void CreateLogWindow() {
     return;
   TForm* window = new TLogWindow(Application);
   window->SetPosition(poDefault);
+  window->SetScaled(true);
   window->SetCaption("Vantix error log");
   TMemo* memo = new TMemo(window);
   memo->SetParent(window);

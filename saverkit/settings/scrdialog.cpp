@@ -40,6 +40,8 @@ TScrDialog::TScrDialog(TComponent* owner) : TScrDialog(owner, 0) {}
 
 TScrDialog::TScrDialog(TComponent* owner, int) : TScrBase(owner) {
   Purpose = smConfig;
+  // A dialog is laid out at the DPI of the monitor it opens on.
+  SetScaled(true);
   if (!Loading()) {
     SetBorderStyle(bsDialog);
     SetPosition(poDefaultPosOnly);

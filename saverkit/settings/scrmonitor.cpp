@@ -5,11 +5,25 @@
 #include "saverkit/control/scrservices.h"
 #include "saverkit/settings/valuekey.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 constexpr const char* kScreenWindowClass = "MonitorWindow";
 
-// Sizes used when a bitmap is missing from the program's resources.
+// The pictured screen at 96 DPI: left, top, right, bottom.
+constexpr RECT kDesignScreen{16, 17, 169, 130};
+
+// The bitmaps drawn for each DPI: their names are the 96-DPI names followed
+// by the suffix.
+struct BitmapSet {
+  int Dpi;
+  const char* Suffix;
+};
+constexpr BitmapSet kBitmapSets[] = {{96, ""}, {144, "150"}, {192, "200"}};
+
+// Sizes (at 96 DPI) used when a bitmap is missing from the program's resources.
 constexpr SIZE kFallbackCornerImage{32, 32};
 constexpr SIZE kFallbackPicture{184, 170};
 
@@ -52,27 +66,15 @@ SIZE BitmapSize(HBITMAP bitmap) {
 
 TScrMonitor::TScrMonitor(TComponent* owner) : TCustomControl(owner) {
   RegisterScreenWindowClass();
-
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  FMonitorBitmap = LoadBitmapA(instance, "SCRMONITOR");
-  FCornerBitmaps[scmNormal] = LoadBitmapA(instance, "SCRCORNERDEFAULT");
-  FCornerBitmaps[scmNow] = LoadBitmapA(instance, "SCRCORNERNOW");
-  FCornerBitmaps[scmNever] = LoadBitmapA(instance, "SCRCORNERNEVER");
-
-  SIZE corner = CornerImageSize();
-  SIZE picture = PictureSize();
+  LoadBitmaps();
   FCornerStates.fill(scmNormal);
   FClickedCorner = kNoCorner;
-
-  const RECT& s = FScreenRect;
-  FCornerRects[scTopLeft] = RECT{s.left, s.top, s.left + corner.cx, s.top + corner.cy};
-  FCornerRects[scTopRight] = RECT{s.right - corner.cx, s.top, s.right, s.top + corner.cy};
-  FCornerRects[scBottomRight] = RECT{s.right - corner.cx, s.bottom - corner.cy, s.right, s.bottom};
-  FCornerRects[scBottomLeft] = RECT{s.left, s.bottom - corner.cy, s.left + corner.cx, s.bottom};
+  PlaceCorners();
 
   FUse = smuCorners;
   // Only the corners are for the user to work on.
   SetTabStop(true);
+  SIZE picture = PictureSize();
   SetBounds(Left(), Top(), picture.cx, picture.cy);
 
   // Each item's position and command are the mode it stands for.
@@ -85,26 +87,80 @@ TScrMonitor::TScrMonitor(TComponent* owner) : TCustomControl(owner) {
 }
 
 TScrMonitor::~TScrMonitor() {
-  if (FMonitorBitmap)
-    DeleteObject(FMonitorBitmap);
-  for (HBITMAP bitmap : FCornerBitmaps)
-    if (bitmap)
-      DeleteObject(bitmap);
+  DeleteBitmaps();
   if (FMenu)
     DestroyMenu(FMenu);
 }
 
+void TScrMonitor::DeleteBitmaps() {
+  if (FMonitorBitmap)
+    DeleteObject(FMonitorBitmap);
+  FMonitorBitmap = nullptr;
+  for (HBITMAP& bitmap : FCornerBitmaps) {
+    if (bitmap)
+      DeleteObject(bitmap);
+    bitmap = nullptr;
+  }
+}
+
+void TScrMonitor::LoadBitmaps() {
+  DeleteBitmaps();
+  // The pictures are drawn for 96, 144 and 192 DPI; the nearest is taken, the
+  // larger one when two are as near (shrinking loses less than growing).
+  const BitmapSet* nearest = &kBitmapSets[0];
+  for (const BitmapSet& set : kBitmapSets)
+    if (std::abs(set.Dpi - Dpi()) <= std::abs(nearest->Dpi - Dpi()))
+      nearest = &set;
+  auto load = [&](const char* name) {
+    return LoadBitmapA(GetModuleHandleA(nullptr), (std::string(name) + nearest->Suffix).c_str());
+  };
+  FBitmapDpi = nearest->Dpi;
+  FMonitorBitmap = load("SCRMONITOR");
+  FCornerBitmaps[scmNormal] = load("SCRCORNERDEFAULT");
+  FCornerBitmaps[scmNow] = load("SCRCORNERNOW");
+  FCornerBitmaps[scmNever] = load("SCRCORNERNEVER");
+}
+
+void TScrMonitor::PlaceCorners() {
+  SIZE corner = CornerImageSize();
+  FScreenRect = ScaleRectForDpi(kDesignScreen, Dpi());
+  const RECT& s = FScreenRect;
+  FCornerRects[scTopLeft] = RECT{s.left, s.top, s.left + corner.cx, s.top + corner.cy};
+  FCornerRects[scTopRight] = RECT{s.right - corner.cx, s.top, s.right, s.top + corner.cy};
+  FCornerRects[scBottomRight] = RECT{s.right - corner.cx, s.bottom - corner.cy, s.right, s.bottom};
+  FCornerRects[scBottomLeft] = RECT{s.left, s.bottom - corner.cy, s.left + corner.cx, s.bottom};
+}
+
+void TScrMonitor::DpiChanged() {
+  LoadBitmaps();
+  PlaceCorners();
+  SIZE picture = PictureSize();
+  SetBounds(Left(), Top(), picture.cx, picture.cy);
+  if (HandleAllocated())
+    if (HWND screen = GetWindow(FHandle, GW_CHILD))
+      MoveWindow(screen, FScreenRect.left, FScreenRect.top, FScreenRect.right - FScreenRect.left,
+                 FScreenRect.bottom - FScreenRect.top, TRUE);
+  Invalidate();
+}
+
+SIZE TScrMonitor::AtDpi(SIZE size) const {
+  return SIZE{ScaleForDpi(UnscaleForDpi(size.cx, FBitmapDpi), Dpi()),
+              ScaleForDpi(UnscaleForDpi(size.cy, FBitmapDpi), Dpi())};
+}
+
 SIZE TScrMonitor::CornerImageSize() const {
   HBITMAP now = FCornerBitmaps[scmNow];
-  return now ? BitmapSize(now) : kFallbackCornerImage;
+  if (!now)
+    return SIZE{Scaled(kFallbackCornerImage.cx), Scaled(kFallbackCornerImage.cy)};
+  return AtDpi(BitmapSize(now));
 }
 
 SIZE TScrMonitor::PictureSize() const {
   if (!FMonitorBitmap)
-    return kFallbackPicture;
+    return SIZE{Scaled(kFallbackPicture.cx), Scaled(kFallbackPicture.cy)};
   // The bitmap holds the picture and, to its right, the picture's mask.
   SIZE both = BitmapSize(FMonitorBitmap);
-  return SIZE{both.cx / 2, both.cy};
+  return AtDpi(SIZE{both.cx / 2, both.cy});
 }
 
 TScrCornerMode TScrMonitor::GetCornerState(TScrCorner corner) const {
@@ -183,10 +239,23 @@ void TScrMonitor::Paint() {
 
   // What is already under the picture shows where the mask is white.
   BitBlt(work.DC(), 0, 0, picture.cx, picture.cy, target, x, y, SRCCOPY);
+  // A bitmap drawn for another DPI is stretched pixel by pixel (no blending),
+  // so that picture and mask still meet exactly.
+  SetStretchBltMode(work.DC(), COLORONCOLOR);
+  // Copies one of the source's pictures side by side (halves: how many;
+  // half: which) to the work bitmap at the size given.
+  auto copy = [&](HBITMAP image, int halves, int half, POINT at, SIZE size, DWORD rop) {
+    SelectObject(source.DC(), image);
+    SIZE all = BitmapSize(image);
+    int width = all.cx / halves;
+    if (width == size.cx && all.cy == size.cy)
+      BitBlt(work.DC(), at.x, at.y, size.cx, size.cy, source.DC(), half * width, 0, rop);
+    else
+      StretchBlt(work.DC(), at.x, at.y, size.cx, size.cy, source.DC(), half * width, 0, width, all.cy, rop);
+  };
   if (FMonitorBitmap) {
-    SelectObject(source.DC(), FMonitorBitmap);
-    BitBlt(work.DC(), 0, 0, picture.cx, picture.cy, source.DC(), picture.cx, 0, SRCAND);
-    BitBlt(work.DC(), 0, 0, picture.cx, picture.cy, source.DC(), 0, 0, SRCINVERT);
+    copy(FMonitorBitmap, 2, 1, POINT{0, 0}, picture, SRCAND);
+    copy(FMonitorBitmap, 2, 0, POINT{0, 0}, picture, SRCINVERT);
   } else {
     SelectObject(work.DC(), GetStockObject(BLACK_PEN));
     SelectObject(work.DC(), GetStockObject(DKGRAY_BRUSH));
@@ -199,8 +268,7 @@ void TScrMonitor::Paint() {
       TScrCornerMode mode = FCornerStates[static_cast<size_t>(index)];
       HBITMAP image = static_cast<size_t>(mode) < FCornerBitmaps.size() ? FCornerBitmaps[mode] : nullptr;
       if (image) {
-        SelectObject(source.DC(), image);
-        BitBlt(work.DC(), rect.left, rect.top, corner.cx, corner.cy, source.DC(), 0, 0, SRCCOPY);
+        copy(image, 1, 0, POINT{rect.left, rect.top}, corner, SRCCOPY);
       } else {
         SelectObject(work.DC(), GetStockObject(WHITE_PEN));
         SelectObject(work.DC(), GetStockObject(BLACK_BRUSH));
@@ -210,7 +278,7 @@ void TScrMonitor::Paint() {
     // The keyboard's corner, inside its image, which every paint draws anew.
     if (Focused()) {
       RECT focus = FCornerRects[static_cast<size_t>(FFocusCorner)];
-      InflateRect(&focus, -2, -2);
+      InflateRect(&focus, -Scaled(2), -Scaled(2));
       DrawFocusRect(work.DC(), &focus);
     }
   }

@@ -2,7 +2,9 @@
 // its screen it shows the four hot-corner modes (a click on a corner picks a
 // mode from a menu; from the keyboard the arrows choose a corner and Space
 // opens its menu), or a child "MonitorWindow" that holds a live preview, or
-// nothing. The monitor owns its bitmaps and its menu. User-interface thread only.
+// nothing. The monitor owns its bitmaps and its menu. It is drawn at its
+// form's DPI from the sharpest of the pictures made for 96, 144 and 192 DPI.
+// User-interface thread only.
 #pragma once
 
 #include "forms/extctrls.h"
@@ -58,15 +60,24 @@ public:
 
 protected:
   void CreateWindowHandle(const TCreateParams& params) override;
+  void DpiChanged() override;
   void Paint() override;
 
 private:
   static constexpr int kNoCorner = kCornerCount;
 
-  // The corner images' size and the picture's size, from the bitmaps that
-  // were loaded or fixed sizes where one was not.
+  // The corner images' size and the picture's size at the monitor's DPI,
+  // from the bitmaps that were loaded or fixed sizes where one was not.
   SIZE CornerImageSize() const;
   SIZE PictureSize() const;
+  // A size of a bitmap drawn for FBitmapDpi, at the monitor's DPI.
+  SIZE AtDpi(SIZE size) const;
+  // Loads the bitmaps drawn for the DPI nearest the monitor's, in place of
+  // those it has.
+  void LoadBitmaps();
+  void DeleteBitmaps();
+  // The pictured screen and the corner images' places at the monitor's DPI.
+  void PlaceCorners();
   void CreateScreenWindow();
   // Opens the corner's menu at the point (screen coordinates); a chosen
   // item arrives later as WM_COMMAND.
@@ -81,6 +92,8 @@ private:
   std::array<RECT, kCornerCount> FCornerRects{};
   RECT FScreenRect{16, 17, 169, 130};
   HBITMAP FMonitorBitmap = nullptr;
+  // The DPI the loaded bitmaps were drawn for.
+  int FBitmapDpi = kDesignDpi;
   // Indexed by mode: default, now, never.
   std::array<HBITMAP, 3> FCornerBitmaps{};
 };

@@ -126,6 +126,12 @@ public:
   void Command(WORD id, WORD code = 0) {
     SendMessageA(Monitor->Handle(), WM_COMMAND, MAKEWPARAM(id, code), 0);
   }
+  // Lays the form out at another DPI, as a move to another monitor does.
+  void ScaleToDpi(int dpi) {
+    FForm->ScaleToDpi(dpi);
+    FForm->Update();
+    Monitor->Update();
+  }
   std::vector<TScrCornerMode> States() const {
     std::vector<TScrCornerMode> states;
     for (TScrCorner corner : kCorners)
@@ -271,6 +277,68 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"DefaultToNever", scBottomLeft, scmNormal, scmNever},
                     ChoiceCase{"SameAgain", scTopRight, scmNow, scmNow}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+// The monitor at another DPI: its size, pictured screen and top-left corner
+// mark, scaled; whether a picture drawn for exactly that DPI is there.
+struct DpiCase {
+  int Dpi;
+  SIZE Size;
+  RECT Screen;
+  RECT TopLeft;
+  bool DrawnForIt;
+};
+
+void PrintTo(const DpiCase& c, std::ostream* os) { *os << c.Dpi << " DPI"; }
+
+class MonitorDpiTest : public MonitorTest, public testing::WithParamInterface<DpiCase> {};
+
+TEST_P(MonitorDpiTest, TheMonitorAndItsCornersScaleAndTheScaledCornersTakeClicks) {
+  const DpiCase& c = GetParam();
+  TMonitorStage stage;
+  stage.ScaleToDpi(c.Dpi);
+  TScrMonitor* monitor = stage.Monitor;
+  EXPECT_EQ(monitor->Width(), c.Size.cx);
+  EXPECT_EQ(monitor->Height(), c.Size.cy);
+  EXPECT_TRUE(EqualRect(&monitor->ScreenRect(), &c.Screen));
+  EXPECT_TRUE(EqualRect(&monitor->CornerRect(scTopLeft), &c.TopLeft));
+  // The bottom-right mark is flush with the screen's far edges.
+  const RECT& bottomRight = monitor->CornerRect(scBottomRight);
+  EXPECT_EQ(bottomRight.right, c.Screen.right);
+  EXPECT_EQ(bottomRight.bottom, c.Screen.bottom);
+  EXPECT_EQ(bottomRight.right - bottomRight.left, c.TopLeft.right - c.TopLeft.left);
+
+  if (c.DrawnForIt) {
+    // A picture drawn for the DPI meets the scaled screen to the pixel: teal
+    // on its edge, the grey bezel just outside it.
+    int middle = (c.Screen.top + c.Screen.bottom) / 2;
+    auto pixels = DcPixels(monitor->DC(), c.Screen.left - 1, middle, 2, 1);
+    EXPECT_EQ(pixels[0], 0x808080u);
+    EXPECT_EQ(pixels[1], 0x008080u);
+  }
+
+  // The far inner edge of the scaled mark takes the click; one pixel beyond
+  // it does not.
+  {
+    TMenuProbe probe(scmNever);
+    stage.Click(c.TopLeft.right, c.TopLeft.bottom);
+    EXPECT_TRUE(probe.Seen);
+  }
+  EXPECT_EQ(monitor->GetCornerState(scTopLeft), scmNever);
+  {
+    TMenuProbe probe(std::nullopt);
+    stage.Click(c.TopLeft.right + 1, c.TopLeft.bottom);
+    EXPECT_FALSE(probe.Seen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dpis, MonitorDpiTest,
+    testing::Values(DpiCase{96, {184, 170}, {16, 17, 169, 130}, {16, 17, 40, 39}, true},
+                    // Drawn for 144 and made smaller, the mark 30 by 27.5 rounded.
+                    DpiCase{120, {230, 213}, {20, 21, 211, 163}, {20, 21, 50, 49}, false},
+                    DpiCase{144, {276, 255}, {24, 26, 254, 195}, {24, 26, 60, 59}, true},
+                    DpiCase{192, {368, 340}, {32, 34, 338, 260}, {32, 34, 80, 78}, true}),
+    [](const testing::TestParamInfo<DpiCase>& info) { return std::to_string(info.param.Dpi); });
 
 TEST_F(MonitorTest, TheKeyboardChoosesACornerAndSpaceOpensItsMenu) {
   TMonitorStage stage;

@@ -69,6 +69,8 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
         {12, 0, "the region's top row lies below its bottom row"},
         {13, 5, "the region 1,(0,1),1,3 is not what the rewrite changes, 1,(0,1),0,2"},
         {14, 4, "the step changes nothing"},
+        {15, 1, "the step is not one application of the rule \"C1.  >-.> = ->.>\""},
+        {16, 32, "the step is not one application of the rule \"B10.  9 single crossings = x\""},
     };
     for (const Case& c : cases) {
         TCheckFault fault = CheckFile(ZANTHE_FIXTURE_DIR, c.number);
