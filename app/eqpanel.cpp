@@ -70,29 +70,31 @@ void TEqPanel::Start(int number) {
   }
   ProofNumber = number;
   TWinControl* form = Parent();
-  FormWidth = form ? form->ClientWidth() : 0;
-  FormHeight = form ? form->ClientHeight() : 0;
+  if (IsRectEmpty(&Area) && form)
+    Area = form->ClientRect();
+  int areaWidth = Area.right - Area.left;
+  int areaHeight = Area.bottom - Area.top;
   int driftStep = Form ? Form->DriftStep : 0;
   if (driftStep != 0) {
-    int width = static_cast<int>(FormWidth * Form->Scale);
-    int height = static_cast<int>(FormHeight * Form->Scale);
+    int width = static_cast<int>(areaWidth * Form->Scale);
+    int height = static_cast<int>(areaHeight * Form->Scale);
     DX = std::rand() % 10000 > 5000 ? 1 : -1;
     DY = std::rand() % 1000 > 500 ? 1 : -1;
-    // The panel takes its size at the form's origin before it is placed, so
+    // The panel takes its size at its area's origin before it is placed, so
     // that place counts as taken too.
-    SetBounds(0, 0, width, height);
+    SetBounds(Area.left, Area.top, width, height);
     std::vector<RECT> taken;
     for (int i = 0; form && i < form->ControlCount(); ++i) {
       TWinControl* control = form->Controls(i);
       taken.push_back(control ? control->BoundsRect() : RECT{0, 0, 0, 0});
     }
-    // A form no larger than the panel leaves it no room to be placed in.
-    int roomX = FormWidth - width;
-    int roomY = FormHeight - height;
+    // An area no larger than the panel leaves it no room to be placed in.
+    int roomX = areaWidth - width;
+    int roomY = areaHeight - height;
     int left = 0, top = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
-      left = roomX > 0 ? std::rand() % roomX : 0;
-      top = roomY > 0 ? std::rand() % roomY : 0;
+      left = Area.left + (roomX > 0 ? std::rand() % roomX : 0);
+      top = Area.top + (roomY > 0 ? std::rand() % roomY : 0);
       RECT wanted{left, top, left + width, top + height};
       bool free = true;
       for (const RECT& other : taken) {
@@ -105,7 +107,7 @@ void TEqPanel::Start(int number) {
     }
     SetBounds(left, top, width, height);
   } else {
-    SetBounds(0, 0, FormWidth, FormHeight);
+    SetBounds(Area.left, Area.top, areaWidth, areaHeight);
     DX = DY = 0;
   }
   SetVisible(true);
@@ -136,20 +138,20 @@ void TEqPanel::Tick() {
   int drift = Form ? Form->DriftStep : 0;
   if (drift != 0) {
     int newLeft = Left() + drift * DX;
-    if (newLeft + Width() > FormWidth) {
+    if (newLeft + Width() > Area.right) {
       DX = -DX;
       newLeft = Left() + drift * DX;
     }
-    if (newLeft < 0) {
+    if (newLeft < Area.left) {
       DX = -DX;
       newLeft = Left() + drift * DX;
     }
     int newTop = Top() + drift * DY;
-    if (newTop + Height() > FormHeight) {
+    if (newTop + Height() > Area.bottom) {
       DY = -DY;
       newTop = Top() + drift * DY;
     }
-    if (newTop < 0) {
+    if (newTop < Area.top) {
       DY = -DY;
       newTop = Top() + drift * DY;
     }

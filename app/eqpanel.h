@@ -2,7 +2,7 @@
 // proof: step 0 with the next rewrite highlighted for the start pause, one step
 // per tick of the form's panel timer, the last step for the end pause, then
 // OnDone, whereupon the form destroys it. It may drift and bounce off the
-// form's edges. Owns its proof and selection. User-interface thread only.
+// edges of its area (the monitor it plays on). Owns its proof and selection. User-interface thread only.
 #pragma once
 
 #include "app/tickwait.h"
@@ -34,8 +34,12 @@ public:
   TTickWait EndWait;
   // The start pause on step 0, running from the start.
   TTickWait StartWait;
-  int32_t FormWidth = 0;
-  int32_t FormHeight = 0;
+  // The rectangle of the form's client area that the panel plays in and
+  // bounces inside: its monitor's, set by the form before Start. Left empty,
+  // Start takes the parent's whole client area.
+  RECT Area{0, 0, 0, 0};
+  // Which of the form's areas that is.
+  int32_t AreaIndex = 0;
   int32_t DX = 0;
   int32_t DY = 0;
   TSelection* Selection = nullptr;

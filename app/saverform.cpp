@@ -2,6 +2,7 @@
 
 #include "app/eqpanel.h"
 #include "proof/glyph.h"
+#include "saverkit/control/scrcontrol.h"
 #include "saverkit/settings/scrregistry.h"
 
 #include <algorithm>
@@ -41,8 +42,10 @@ TSaverForm::TSaverForm(TComponent* owner) : TScrForm(owner) {
     PanelTimer->SetName("PanelTimer");
     PanelTimer->OnTimer = [this](TObject* sender) { PanelTimerTimer(sender); };
   });
-  // A wait of no length: the first launch tick launches at once.
-  LaunchWait.Begin(Now(), 0);
+  // One area until the form knows what it covers; a wait of no length: the
+  // first launch tick launches at once.
+  Areas.emplace_back();
+  Areas.back().LaunchWait.Begin(Now(), 0);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   Purpose = smSaver;
   InitGlyphTexts();
@@ -73,42 +76,139 @@ TSaverForm::~TSaverForm() {
 
 uint32_t TSaverForm::Now() const { return TickSource ? TickSource() : GetTickCount(); }
 
-void TSaverForm::TimerTimer(TObject*) {
-  if (LivePanels >= MaxPanels)
-    return;
-  if (ProofCount == -1) {
-    // Proof 1 itself is not looked for; counting stops at the first gap.
-    int32_t n = 1;
-    while (FindResourceA(nullptr, MAKEINTRESOURCEA(n + 1), RT_RCDATA))
-      ++n;
-    ProofCount = n;
+namespace {
+
+BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM data) {
+  reinterpret_cast<std::vector<RECT>*>(data)->push_back(*rect);
+  return TRUE;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+bool TSaverForm::CoversScreens() const {
+  return FRunMode == smSFull && CurrentScrControl && !CurrentScrControl->IsDebug;
+}
+
+std::vector<RECT> TSaverForm::MonitorRects() const {
+  std::vector<RECT> monitors;
+  if (MonitorSource)
+    monitors = MonitorSource();
+  else if (CoversScreens())
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+void TSaverForm::LayOutAreas() {
+  FLayoutChanged = false;
+  RECT client = ClientRect();
+  std::vector<RECT> bounds;
+  if (HandleAllocated()) {
+    POINT origin{0, 0};
+    ClientToScreen(Handle(), &origin);
+    for (RECT monitor : MonitorRects()) {
+      OffsetRect(&monitor, -origin.x, -origin.y);
+      RECT inside;
+      if (IntersectRect(&inside, &monitor, &client))
+        bounds.push_back(inside);
+    }
   }
-  if (!LaunchWait.Over(Now()))
+  // Covering no monitor, the form plays as one area over its client area,
+  // whose size is read again at every launch.
+  if (bounds.empty()) {
+    if (Areas.size() != 1) {
+      bounds.push_back(client);
+    } else {
+      Areas[0].Bounds = client;
+      return;
+    }
+  }
+  bool same = bounds.size() == Areas.size();
+  for (size_t i = 0; same && i < bounds.size(); ++i)
+    same = SameRect(bounds[i], Areas[i].Bounds);
+  if (same)
     return;
+  for (TEqPanel*& panel : Panels) {
+    delete panel;
+    panel = nullptr;
+  }
+  LivePanels = 0;
+  Areas.assign(bounds.size(), TSaverArea{});
+  for (size_t i = 0; i < bounds.size(); ++i) {
+    Areas[i].Bounds = bounds[i];
+    Areas[i].LaunchWait.Begin(Now(), 0);
+  }
+}
+
+void TSaverForm::WndProc(TMessage& message) {
+  if (message.Msg == WM_DISPLAYCHANGE) {
+    // Monitors came, went or changed size: the full-screen form covers the
+    // new desktop, and its areas follow at the next launch tick.
+    if (CoversScreens())
+      SetBounds(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    FLayoutChanged = true;
+  }
+  TScrForm::WndProc(message);
+}
+
+void TSaverForm::TimerTimer(TObject*) {
+  if (FLayoutChanged || (!MonitorSource && !CoversScreens()))
+    LayOutAreas();
+  // The list is read again for every area: a launch may end a panel at once,
+  // and its handling may launch in another area.
+  for (size_t area = 0; area < Areas.size(); ++area) {
+    if (Areas[area].LivePanels >= MaxPanels)
+      continue;
+    if (ProofCount == -1) {
+      // Proof 1 itself is not looked for; counting stops at the first gap.
+      int32_t n = 1;
+      while (FindResourceA(nullptr, MAKEINTRESOURCEA(n + 1), RT_RCDATA))
+        ++n;
+      ProofCount = n;
+    }
+    if (Areas[area].LaunchWait.Over(Now()))
+      Launch(area);
+  }
+}
+
+void TSaverForm::Launch(size_t area) {
   auto* panel = new TEqPanel(this);
   panel->SetParent(this);
   panel->OnDone = [this](TEqPanel* done) { PanelDone(done); };
+  panel->AreaIndex = static_cast<int32_t>(area);
+  panel->Area = Areas[area].Bounds;
   auto free = std::find(Panels.begin(), Panels.end(), nullptr);
   if (free != Panels.end())
     *free = panel;
   else
     Panels.push_back(panel);
   ++LivePanels;
+  ++Areas[area].LivePanels;
   panel->Start(NextProof);
   if (++NextProof > ProofCount)
     NextProof = 1;
-  LaunchWait.Begin(Now(), static_cast<uint32_t>(LaunchInterval));
+  if (area < Areas.size())
+    Areas[area].LaunchWait.Begin(Now(), static_cast<uint32_t>(LaunchInterval));
 }
 
 void TSaverForm::PanelDone(TEqPanel* panel) {
+  size_t area = static_cast<size_t>(panel->AreaIndex);
+  bool found = false;
   for (TEqPanel*& slot : Panels)
     if (slot == panel) {
       slot = nullptr;
       --LivePanels;
+      found = true;
     }
   delete panel;
-  if (LivePanels == 0) {
-    LaunchWait.Begin(Now(), static_cast<uint32_t>(RestartDelay));
+  if (!found || area >= Areas.size())
+    return;
+  if (--Areas[area].LivePanels == 0) {
+    Areas[area].LaunchWait.Begin(Now(), static_cast<uint32_t>(RestartDelay));
     TimerTimer(nullptr);
   }
 }

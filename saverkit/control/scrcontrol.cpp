@@ -333,7 +333,10 @@ void TScrControl::PerformFull() {
   form->FRunMode = smSFull;
   if (!IsDebug) {
     form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // The whole virtual screen: every monitor, those left of or above the
+    // primary one included, and the holes between monitors of different sizes.
+    form->SetBounds(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                    GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
   }
   FSavedOnClose = form->OnClose;
   form->OnClose = [this](TObject* sender, TCloseAction& action) { SFullOnClose(sender, action); };

@@ -18,6 +18,14 @@
 #include <set>
 #include <string>
 
+// Rectangles compare and print by their edges.
+bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+void PrintTo(const RECT& r, std::ostream* os) {
+  *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
 // The saver form and its panels with real windows, timers and registry. The
 // executable carries proofs of its own: 1 is missing, 2 has two steps and 3
 // has three; 9, beyond the gap that ends the count, holds no proof at all.
@@ -46,7 +54,7 @@ protected:
 
   // Launches at once, as if the launch interval had passed.
   static void Launch(TSaverForm* form) {
-    form->LaunchWait.Length = 0;
+    form->Areas[0].LaunchWait.Length = 0;
     form->TimerTimer(nullptr);
   }
 
@@ -153,8 +161,8 @@ TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
     Launch(form);
     if (TEqPanel* panel = LastPanel(form)) {
       // The next launch waits the whole launch interval from this one.
-      EXPECT_EQ(form->LaunchWait.Length, 200u);
-      EXPECT_LE(GetTickCount() - form->LaunchWait.Began, 10u);
+      EXPECT_EQ(form->Areas[0].LaunchWait.Length, 200u);
+      EXPECT_LE(GetTickCount() - form->Areas[0].LaunchWait.Began, 10u);
       EXPECT_EQ(panel->Width(), 200);
       EXPECT_EQ(panel->Height(), 160);
     }
@@ -162,7 +170,7 @@ TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
   EXPECT_EQ(form->LivePanels, 10);
   // A launch tick before the interval has passed does nothing.
   size_t launched = form->Panels.size();
-  form->LaunchWait.Begin(GetTickCount(), 10000);
+  form->Areas[0].LaunchWait.Begin(GetTickCount(), 10000);
   TEqPanel* done = nullptr;
   for (TEqPanel* panel : form->Panels)
     if (panel)
@@ -192,8 +200,8 @@ TEST_F(SaverFormTest, SlowestSpeedFillsTheFormAndRestsBetweenProofs) {
       ADD_FAILURE() << "the stationary panel moved";
     return form->LivePanels == 0;
   }, 10000));
-  EXPECT_EQ(form->LaunchWait.Length, 2000u);
-  EXPECT_LT(GetTickCount() - form->LaunchWait.Began, 500u);
+  EXPECT_EQ(form->Areas[0].LaunchWait.Length, 2000u);
+  EXPECT_LT(GetTickCount() - form->Areas[0].LaunchWait.Began, 500u);
 }
 
 TEST_F(SaverFormTest, TwoStepProofHighlightsStepZeroThenEnds) {
@@ -435,6 +443,150 @@ TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
   delete form;
   EXPECT_EQ(GlyphTexts, nullptr);
   EXPECT_EQ(countTempFiles(), tempBefore);
+}
+
+
+// A form over several monitors: 800x600 at the screen's origin, divided by a
+// layout the test gives, as a full-screen form is by the desktop's monitors.
+class EveryMonitorTest : public SaverFormTest {
+protected:
+  TSaverForm* NewSpanningForm(DWORD speed, std::vector<RECT> monitors) {
+    TSaverForm* form = NewForm(Dword(speed), 800, 600);
+    FMonitors = std::move(monitors);
+    form->MonitorSource = [this] { return FMonitors; };
+    // Proof 1 is missing: start with the first that plays.
+    form->NextProof = 2;
+    return form;
+  }
+
+  static std::vector<TEqPanel*> Playing(TSaverForm* form) {
+    std::vector<TEqPanel*> playing;
+    for (TEqPanel* panel : form->Panels)
+      if (panel)
+        playing.push_back(panel);
+    return playing;
+  }
+
+  static bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  }
+
+  // Two monitors of different heights side by side: a hole below the second.
+  const RECT kLeft{0, 0, 500, 600};
+  const RECT kRight{500, 100, 800, 400};
+  std::vector<RECT> FMonitors;
+};
+
+TEST_F(EveryMonitorTest, SlowestSpeedFillsEachMonitorWithADifferentProof) {
+  TSaverForm* form = NewSpanningForm(4, {kLeft, kRight});
+  form->TimerTimer(nullptr);
+  ASSERT_EQ(form->Areas.size(), 2u);
+  std::vector<TEqPanel*> playing = Playing(form);
+  ASSERT_EQ(playing.size(), 2u);
+  EXPECT_EQ(playing[0]->BoundsRect(), kLeft);
+  EXPECT_EQ(playing[1]->BoundsRect(), kRight);
+  // One sequence for all monitors: the second takes the proof after the first's.
+  EXPECT_EQ(playing[0]->ProofNumber, 2);
+  EXPECT_EQ(playing[1]->ProofNumber, 3);
+  EXPECT_EQ(form->NextProof, 1);
+  // Each monitor plays one card at a time, as a monitor alone would.
+  form->TimerTimer(nullptr);
+  EXPECT_EQ(Playing(form).size(), 2u);
+
+  // One monitor's card ends: that monitor rests, the other plays on.
+  playing[0]->EndWait.Begin(0, 0);
+  playing[0]->StepIndex = playing[0]->Proof->StepCount() - 1;
+  playing[0]->Tick();
+  EXPECT_EQ(form->Areas[0].LivePanels, 0);
+  EXPECT_EQ(form->Areas[0].LaunchWait.Length, 2000u);
+  EXPECT_EQ(form->Areas[1].LivePanels, 1);
+  EXPECT_EQ(Playing(form), std::vector<TEqPanel*>{playing[1]});
+}
+
+TEST_F(EveryMonitorTest, DriftingPanelsStayOnTheirOwnMonitor) {
+  TSaverForm* form = NewSpanningForm(1, {kLeft, kRight});
+  // A clock that stands still keeps every panel in its start pause, drifting.
+  UseClock(form, 1000);
+  // Proof 1 is missing: some launches end at once.
+  for (int launch = 0; launch < 20; ++launch) {
+    for (TSaverArea& area : form->Areas)
+      area.LaunchWait.Length = 0;
+    form->TimerTimer(nullptr);
+  }
+  // Ten panels on each monitor, sized by that monitor.
+  EXPECT_EQ(form->Areas[0].LivePanels, 10);
+  EXPECT_EQ(form->Areas[1].LivePanels, 10);
+  for (TEqPanel* panel : Playing(form)) {
+    const RECT& area = panel->AreaIndex == 0 ? kLeft : kRight;
+    EXPECT_EQ(panel->Width(), (area.right - area.left) / 5);
+    EXPECT_EQ(panel->Height(), (area.bottom - area.top) / 5);
+  }
+  for (int tick = 0; tick < 150; ++tick) {
+    form->PanelTimerTimer(nullptr);
+    for (TEqPanel* panel : Playing(form)) {
+      const RECT& area = panel->AreaIndex == 0 ? kLeft : kRight;
+      ASSERT_TRUE(Inside(panel->BoundsRect(), area))
+          << "a panel of monitor " << panel->AreaIndex << " left it at tick " << tick << ": "
+          << panel->Left() << "," << panel->Top();
+    }
+  }
+}
+
+TEST_F(EveryMonitorTest, DisplayChangeLaysTheCardsOutAgainWithoutEndingTheRun) {
+  TSaverForm* form = NewSpanningForm(4, {kLeft, kRight});
+  form->TimerTimer(nullptr);
+  std::vector<TEqPanel*> before = Playing(form);
+  ASSERT_EQ(before.size(), 2u);
+
+  // The same layout announced again leaves the cards playing.
+  SendMessageA(form->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+  form->TimerTimer(nullptr);
+  EXPECT_EQ(Playing(form), before);
+
+  // A monitor goes: the one left is covered by a card of its size, with the
+  // next proof of the sequence.
+  FMonitors = {RECT{0, 0, 800, 600}};
+  ASSERT_EQ(form->NextProof, 1);
+  form->NextProof = 2;  // past the missing proof
+  SendMessageA(form->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+  form->TimerTimer(nullptr);
+  ASSERT_EQ(form->Areas.size(), 1u);
+  std::vector<TEqPanel*> after = Playing(form);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0]->BoundsRect(), (RECT{0, 0, 800, 600}));
+  EXPECT_EQ(after[0]->ProofNumber, 2);
+  EXPECT_EQ(form->LivePanels, 1);
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+
+  // Three monitors come: each gets its own card. The test has two proofs, so
+  // the third monitor's first launch (the missing proof 1) ends at once and
+  // its next plays proof 2.
+  FMonitors = {RECT{0, 0, 300, 600}, RECT{300, 0, 550, 500}, RECT{550, 0, 800, 600}};
+  form->NextProof = 2;
+  SendMessageA(form->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+  form->TimerTimer(nullptr);
+  ASSERT_EQ(form->Areas.size(), 3u);
+  EXPECT_EQ(form->Areas[2].LivePanels, 0);
+  form->Areas[2].LaunchWait.Length = 0;
+  form->TimerTimer(nullptr);
+  std::vector<TEqPanel*> three = Playing(form);
+  ASSERT_EQ(three.size(), 3u);
+  for (TEqPanel* panel : three)
+    EXPECT_EQ(panel->BoundsRect(), FMonitors[static_cast<size_t>(panel->AreaIndex)]);
+}
+
+TEST_F(EveryMonitorTest, MonitorsReachingBeyondTheFormAreCutToIt) {
+  // A monitor that the form covers only partly plays in the part covered; one
+  // wholly outside plays nothing.
+  TSaverForm* form = NewSpanningForm(4, {RECT{-200, 0, 400, 600}, RECT{400, 0, 1000, 600},
+                                         RECT{2000, 0, 2400, 600}});
+  form->TimerTimer(nullptr);
+  ASSERT_EQ(form->Areas.size(), 2u);
+  std::vector<TEqPanel*> playing = Playing(form);
+  ASSERT_EQ(playing.size(), 2u);
+  EXPECT_EQ(playing[0]->BoundsRect(), (RECT{0, 0, 400, 600}));
+  EXPECT_EQ(playing[1]->BoundsRect(), (RECT{400, 0, 800, 600}));
 }
 
 }  // namespace
