@@ -62,6 +62,10 @@ struct TMatch {
     // glyphs that start or end the wires of the rule's edges, in reading order.
     TCells Context;
     int Matched = 0;  // window columns that hold part of the instance
+    // The wires that leave the instance's columns so far, as positions among
+    // all the wires between this column and the next: [WireFirst, WireLast).
+    int WireFirst = 0;
+    int WireLast = 0;
     std::vector<std::pair<int, int>> Cells;
 };
 
@@ -69,6 +73,25 @@ struct TMatch {
 bool PrefixOf(const TCells& part, const TCells& whole)
 {
     return part.size() <= whole.size() && SameCells(part, TCells(whole.begin(), whole.begin() + static_cast<long>(part.size())));
+}
+
+// Carries the wires [*first, *last) through a column beside the instance:
+// false when a glyph other than a plain wire lies on them or between them.
+bool PassOn(const TCells& cells, int* first, int* last)
+{
+    int in = 0, shift = 0;
+    for (GlyphCode code : cells) {
+        const int inputs = GlyphInputs(code), outputs = GlyphOutputs(code);
+        const bool on = inputs > 0 ? in < *last && in + inputs > *first : in > *first && in < *last;
+        if (on && !IsCarrier(code))
+            return false;
+        if (!on && (inputs > 0 ? in + inputs <= *first : in <= *first))
+            shift += outputs - inputs;
+        in += inputs;
+    }
+    *first += shift;
+    *last += shift;
+    return true;
 }
 
 // Depth-first search for the ways a pattern covers a run of window columns.
@@ -109,6 +132,19 @@ private:
         return pc < FPattern.size() && MatchRun(pc, wc, &FPattern[pc], match);
     }
 
+    // Whether the search stands between two columns of the instance: one
+    // already matched and one of glyphs still to come.
+    bool Inside(size_t pc, const TMatch& match) const
+    {
+        if (match.Matched == 0)
+            return false;
+        for (size_t k = pc; k < FPattern.size(); k++) {
+            if (!FPattern[k].PlainOnly)
+                return true;
+        }
+        return false;
+    }
+
     // Window column wc as the instance of pattern column (or of none), with
     // what lies above and below it as context.
     bool MatchRun(size_t pc, size_t wc, const TPatternColumn* column, TMatch& match)
@@ -130,7 +166,14 @@ private:
                 found = MatchCells(pc, wc, 0, start, start, match);
                 match.Matched--;
             } else {
-                found = Close(pc, wc, start, start, match);
+                // Between two columns of the instance its wires run through
+                // this one: what lies on them must be plain wires, or the
+                // column would hold part of the rewrite.
+                const int first = match.WireFirst, last = match.WireLast;
+                if (!Inside(pc, match) || PassOn(cells, &match.WireFirst, &match.WireLast))
+                    found = Close(pc, wc, start, start, match);
+                match.WireFirst = first;
+                match.WireLast = last;
             }
             match.Context.resize(aboveSize);
             if (found)
@@ -150,7 +193,19 @@ private:
                 match.Context.push_back(cells[i]);
         }
         match.Cells.push_back({static_cast<int>(start), static_cast<int>(wi)});
+        const int first = match.WireFirst, last = match.WireLast;
+        if (wi > start) {
+            // The instance's cells of this column give the wires it passes on.
+            match.WireFirst = 0;
+            for (size_t i = 0; i < start; i++)
+                match.WireFirst += GlyphOutputs(cells[i]);
+            match.WireLast = match.WireFirst;
+            for (size_t i = start; i < wi; i++)
+                match.WireLast += GlyphOutputs(cells[i]);
+        }
         bool found = (!Target || PrefixOf(match.Context, Target->Context)) && MatchColumns(pc, wc + 1, match);
+        match.WireFirst = first;
+        match.WireLast = last;
         match.Cells.pop_back();
         match.Context.resize(belowSize);
         return found;

@@ -71,6 +71,9 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
         {14, 4, "the step changes nothing"},
         {15, 1, "the step is not one application of the rule \"C1.  >-.> = ->.>\""},
         {16, 32, "the step is not one application of the rule \"B10.  9 single crossings = x\""},
+        // One label over two rewrites: the unit law and the Frobenius law.
+        {17, 1, "the step is not one application of the rule \"C2.  -n.> = -\""},
+        {18, 3, "the step is not one application of the rule \"C2.  -n.> = -\""},
     };
     for (const Case& c : cases) {
         TCheckFault fault = CheckFile(ZANTHE_FIXTURE_DIR, c.number);
