@@ -58,18 +58,6 @@ struct TControl {
   bool Shown;  // its own visibility, whatever its parent's
 };
 
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-std::string TextOf(HWND window) {
-  char text[512] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 RECT RectInParent(HWND window) {
   RECT rect;
   GetWindowRect(window, &rect);

@@ -221,6 +221,18 @@ TTempDir::~TTempDir() {
   RemoveDirectoryA(FPath.c_str());
 }
 
+std::string ClassOf(HWND window) {
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND window) {
+  char text[512] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::string contents;
   std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -125,6 +125,10 @@ private:
   std::string FPath;
 };
 
+// A window's class name and its text, as the tests compare them.
+std::string ClassOf(HWND window);
+std::string TextOf(HWND window);
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& contents);
 bool FileExists(const std::string& path);

@@ -25,18 +25,6 @@ HWND MakeHost(int x, int y, int width, int height) {
                        nullptr, nullptr, nullptr);
 }
 
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-std::string TitleOf(HWND window) {
-  char title[64] = {};
-  GetWindowTextA(window, title, sizeof title);
-  return title;
-}
-
 // One call of OnPxDestroy.
 struct TDestroyCall {
   TProxy* Owner;
@@ -91,7 +79,7 @@ TEST_F(ProxyTest, PlacedWindowCoversTheHostsClientArea) {
   EXPECT_EQ(GetParent(window), FHostA);
   EXPECT_EQ(FProxy->GetParentHwnd(), FHostA);
   EXPECT_EQ(ClassOf(window), kProxyClass);
-  EXPECT_EQ(TitleOf(window), "Proxy");
+  EXPECT_EQ(TextOf(window), "Proxy");
   EXPECT_EQ(GetDlgCtrlID(window), kProxyChildId);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_CHILD);

@@ -411,12 +411,6 @@ std::vector<HWND> Children(HWND window) {
   return children;
 }
 
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
 TEST_F(MonitorTest, PreviewUseHoldsTheScreenWindowOnThePicturedScreen) {
   TMonitorStage stage;
   TScrMonitor* monitor = stage.Monitor;
