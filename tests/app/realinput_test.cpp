@@ -21,26 +21,6 @@ std::string Saver() {
   return "\"" + BesideSelf("Zanthe.scr") + "\"";
 }
 
-// Starts xdotool on the display that Wine draws on, with the arguments given.
-// Wine starts a program of the host system but gives no handle to wait for:
-// the caller waits for what the input does.
-bool XdoTool(const std::string& arguments) {
-  std::string line = "/usr/bin/xdotool " + arguments;
-  std::vector<char> buffer(line.begin(), line.end());
-  buffer.push_back('\0');
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info))
-    return false;
-  if (info.hThread)
-    CloseHandle(info.hThread);
-  if (info.hProcess)
-    CloseHandle(info.hProcess);
-  return true;
-}
-
 bool CursorAt(POINT point) {
   POINT now{};
   return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
@@ -49,7 +29,7 @@ bool CursorAt(POINT point) {
 // Moves the real pointer along the path (straight there when none is given)
 // and waits until it is at the point.
 bool MovePointer(POINT point, const std::string& path = {}) {
-  if (!XdoTool(path.empty() ? "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y)
+  if (!RunXdotool(path.empty() ? "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y)
                             : path))
     return false;
   if (PumpUntil([&] { return CursorAt(point); }, 10000))
@@ -57,8 +37,8 @@ bool MovePointer(POINT point, const std::string& path = {}) {
   // The system may not have heard of a move made over no window of its own:
   // moving there once more, straight, makes it look again.
   for (int attempt = 0; attempt < 5; ++attempt) {
-    XdoTool("mousemove " + std::to_string(point.x + 1) + " " + std::to_string(point.y) +
-            " sleep 0.2 mousemove " + std::to_string(point.x) + " " + std::to_string(point.y));
+    RunXdotool("mousemove " + std::to_string(point.x + 1) + " " + std::to_string(point.y) +
+               " sleep 0.2 mousemove " + std::to_string(point.x) + " " + std::to_string(point.y));
     if (PumpUntil([&] { return CursorAt(point); }, 10000))
       return true;
   }
@@ -180,7 +160,7 @@ TEST_P(PointerMoveTest, MovesWithinTheThresholdLeaveItAndMovesBeyondEndIt) {
   ASSERT_TRUE(MovePointer(FRest, Sweep(direction * 30, 0) + Sweep(-direction * 30, 0)));
   EXPECT_FALSE(Ended(1500));
   // Beyond it, staying over the card where there is one.
-  ASSERT_TRUE(XdoTool(Sweep(direction * 100, 0)));
+  ASSERT_TRUE(RunXdotool(Sweep(direction * 100, 0)));
   EXPECT_TRUE(Ended(60000));
 }
 
@@ -194,14 +174,14 @@ TEST_F(RealInputTest, ASweepAcrossTheScreenEndsItAtTheSlowestSpeed) {
   // One card fills the screen: the sweep of 400 pixels is over it all along.
   Start(4, POINT{ScreenCentre().x - 200, ScreenCentre().y});
   ASSERT_TRUE(PumpUntil([&] { return OverCard(); }, 60000));
-  ASSERT_TRUE(XdoTool(Sweep(400, 0)));
+  ASSERT_TRUE(RunXdotool(Sweep(400, 0)));
   EXPECT_TRUE(Ended(60000));
 }
 
 TEST_F(RealInputTest, AClickOnACardEndsIt) {
   Start(4, ScreenCentre());
   ASSERT_TRUE(PumpUntil([&] { return OverCard(); }, 60000));
-  ASSERT_TRUE(XdoTool("click 1"));
+  ASSERT_TRUE(RunXdotool("click 1"));
   EXPECT_TRUE(Ended(60000));
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/winsupport.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -13,31 +14,29 @@ unsigned long XWindowOf(HWND window) {
 
 }  // namespace
 
-bool PressKeys(HWND window, const std::string& keys, DWORD timeoutMs) {
-  unsigned long xWindow = XWindowOf(window);
-  if (!xWindow)
-    return false;
+bool RunXdotool(const std::string& arguments, DWORD timeoutMs) {
   // Wine starts a Linux program but gives no handle to wait on: the program
   // leaves its exit status in a file of its own, under the root folder that
   // Wine shows as drive Z:.
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   char name[96];
-  std::snprintf(name, sizeof name, "tmp/zanthe-keys-%lu-%llx", GetCurrentProcessId(),
+  std::snprintf(name, sizeof name, "tmp/zanthe-xdotool-%lu-%llx", GetCurrentProcessId(),
                 static_cast<unsigned long long>(now.QuadPart));
   std::string unixMarker = std::string("/") + name;
   std::string windowsMarker = std::string("Z:\\") + name;
   for (char& c : windowsMarker)
     if (c == '/')
       c = '\\';
-  char command[1024];
-  std::snprintf(command, sizeof command,
-                "Z:\\bin\\sh -c \"xdotool windowfocus --sync %lu key %s; echo $? > %s.part && mv %s.part %s\"",
-                xWindow, keys.c_str(), unixMarker.c_str(), unixMarker.c_str(), unixMarker.c_str());
+  std::string line = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? > " + unixMarker +
+                     ".part && mv " + unixMarker + ".part " + unixMarker + "\"";
+  std::vector<char> command(line.begin(), line.end());
+  command.push_back('\0');
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info))
     return false;
   if (info.hProcess)
     CloseHandle(info.hProcess);
@@ -47,6 +46,13 @@ bool PressKeys(HWND window, const std::string& keys, DWORD timeoutMs) {
   std::string status = done ? ReadWholeFile(windowsMarker) : std::string();
   DeleteFileA(windowsMarker.c_str());
   return done && status.rfind("0", 0) == 0;
+}
+
+bool PressKeys(HWND window, const std::string& keys, DWORD timeoutMs) {
+  unsigned long xWindow = XWindowOf(window);
+  if (!xWindow)
+    return false;
+  return RunXdotool("windowfocus --sync " + std::to_string(xWindow) + " key " + keys, timeoutMs);
 }
 
 HWND FocusIn(HWND window) {
@@ -60,8 +66,5 @@ HWND FocusIn(HWND window) {
 std::string DescribeWindow(HWND window) {
   if (!window)
     return "(none)";
-  char className[64] = {}, text[128] = {};
-  GetClassNameA(window, className, sizeof className);
-  GetWindowTextA(window, text, sizeof text);
-  return std::string(className) + " \"" + text + "\"";
+  return ClassOf(window) + " \"" + TextOf(window) + "\"";
 }

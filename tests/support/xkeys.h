@@ -9,6 +9,11 @@
 
 #include <string>
 
+// Runs xdotool with the arguments given, on the display that Wine draws on,
+// and waits for it to finish. True when it ended with status 0; what the
+// input did, the caller waits for itself.
+bool RunXdotool(const std::string& arguments, DWORD timeoutMs = 60000);
+
 // Focuses the top-level window (of any process) and presses the keys,
 // xdotool's key names separated by spaces ("Tab shift+Tab alt+m"). True once
 // xdotool has sent them all; the program may not have handled them yet.
