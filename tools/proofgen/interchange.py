@@ -1,0 +1,101 @@
+# An operation m with a unit that interchanges with the product of a
+# commutative monoid is associative and commutative (the Eckmann-Hilton
+# argument). Writes the proof source: each m is turned into the product by
+# interchange, associativity regroups, and the products are turned back.
+import os
+import sys
+
+out, number = sys.argv[1], int(sys.argv[2])
+
+# m = >: a m b = (a1) m (1b) = (a m 1)(1 m b) = ab.
+OPERATION = [
+    ('start', ':21m:'),
+    ("C2'r", '-n-.>-.:21m:'),
+    ('C2r', '-n-.>-.-n-.->.:21m:'),
+    ('A3', '-n-.--n-.>--.->.:21m:'),
+    ('A2', '-nn-.>--.->.:21m:'),
+    ('A2', '-nn-.>>.:21m:'),
+    ("B8'r", '-nn-.-x-.>>.:21m:'),
+    ('C23r', '-nn-.:21m::21m:.>'),
+    ('C24', '-:01e:n-.:21m::21m:.>'),
+    ('C24', '-:01e::01e:-.:21m::21m:.>'),
+    ('C22', '-:01e:-.-:21m:.>'),
+    ('C21', '--.--.>'),
+    ('A1<', '--.>'),
+    ('A1<', '>'),
+]
+
+# x.m = >: b m a = (1b) m (a1) = (1 m a)(b m 1) = ab.
+EXCHANGED = [
+    ('start', 'x.:21m:'),
+    ('C2r', 'x.n--.>-.:21m:'),
+    ("C2'r", 'x.n--.>-.--n.->.:21m:'),
+    ('A3r', 'n--.-x.>-.--n.->.:21m:'),
+    ('A3', 'n--.-x.---n.>--.->.:21m:'),
+    ('A3', 'n--.---n.-x-.>--.->.:21m:'),
+    ('A2', 'n--n.-x-.>--.->.:21m:'),
+    ('A2', 'n--n.-x-.>>.:21m:'),
+    ('C23r', 'n--n.:21m::21m:.>'),
+    ('C24', ':01e:--n.:21m::21m:.>'),
+    ('C24', ':01e:--:01e:.:21m::21m:.>'),
+    ('C21', '--:01e:.-:21m:.>'),
+    ('C22', '--.--.>'),
+    ('A1<', '--.>'),
+    ('A1<', '>'),
+]
+
+REVERSE = {"C2'r": "C2'", 'C2r': 'C2', 'A3': 'A3r', 'A3r': 'A3', 'A2': 'A2r', "B8'r": "B8'",
+           'C23r': 'C23', 'C24': 'C24r', 'C22': 'C22r', 'C21': 'C21r', 'A1<': 'A1+', 'A1-': 'A1+m'}
+
+
+def embed(chain, prefix='', suffix='', above='', below=''):
+    """The chain in context: columns before and after, wires above and below."""
+    steps = []
+    for key, grid in chain:
+        cols = [above + c + below for c in grid.split('.')]
+        grid = '.'.join(([prefix] if prefix else []) + cols + ([suffix] if suffix else []))
+        if prefix and key == 'A1<':
+            key = 'A1-'
+        steps.append((key, grid))
+    return steps
+
+
+def reverse(steps):
+    """The steps read backwards: from the last diagram to the first."""
+    back = [('start', steps[-1][1])]
+    for i in range(len(steps) - 1, 0, -1):
+        back.append((REVERSE[steps[i][0]], steps[i - 1][1]))
+    return back
+
+
+forward = embed(OPERATION, below='-', suffix=':21m:')
+forward += embed(OPERATION, prefix='>-')[1:]
+forward.append(('C1', '->.>'))
+backward = embed(EXCHANGED, above='-', suffix=':21m:')
+backward += embed(OPERATION, prefix='->')[1:]
+assert backward[-1][1] == forward[-1][1]
+steps = forward + reverse(backward)[1:]
+
+HEADER = """\
+# The Eckmann-Hilton argument, in full: an operation m with a unit that
+# interchanges with the product of a commutative monoid is associative and
+# commutative, (a m b) m c = a m (c m b). Interchange turns each m into the
+# product: a m b = (a1) m (1b) = (a m 1)(1 m b) = ab, and for the inner m of
+# the right side, whose arguments are exchanged, c m b = (1c) m (b1) =
+# (1 m b)(c m 1) = bc, so the exchange is absorbed by interchange and not by
+# commutativity. Between the two, associativity of the product regroups
+# (ab)c as a(bc). Written by tools/proofgen/interchange.py.
+title   An interchanging operation is associative and commutative
+theorem if m has a unit and interchanges with the product of a commutative monoid, then (a m b) m c equals a m (c m b)
+theory  commutative
+proves  %s = %s
+generator :e: =n
+generator :m: =>
+
+""" % (steps[0][1], backward[0][1])
+
+with open(os.path.join(out, '%d.proof' % number), 'w') as f:
+    f.write(HEADER)
+    for key, grid in steps:
+        f.write('%-7s %s\n' % (key, grid))
+print(len(steps) - 1, 'steps')
