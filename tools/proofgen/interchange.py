@@ -1,11 +1,13 @@
 # An operation m with a unit that interchanges with the product of a
-# commutative monoid is associative and commutative (the Eckmann-Hilton
-# argument). Writes the proof source: each m is turned into the product by
-# interchange, associativity regroups, and the products are turned back.
+# commutative monoid is associative and commutative, and interchanges with
+# itself (the Eckmann-Hilton argument). Writes the two proof sources: each m
+# is turned into the product by interchange, the product's laws apply, and
+# the products are turned back.
+#   interchange.py FOLDER NUMBER_ASSOCIATIVE NUMBER_MEDIAL
 import os
 import sys
 
-out, number = sys.argv[1], int(sys.argv[2])
+out, number, medial_number = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 
 # m = >: a m b = (a1) m (1b) = (a m 1)(1 m b) = ab.
 OPERATION = [
@@ -94,8 +96,45 @@ generator :m: =>
 
 """ % (steps[0][1], backward[0][1])
 
-with open(os.path.join(out, '%d.proof' % number), 'w') as f:
-    f.write(HEADER)
-    for key, grid in steps:
-        f.write('%-7s %s\n' % (key, grid))
-print(len(steps) - 1, 'steps')
+
+
+def write(number, header, steps):
+    with open(os.path.join(out, '%d.proof' % number), 'w') as f:
+        f.write(header)
+        for key, grid in steps:
+            f.write('%-7s %s\n' % (key, grid))
+    print(number, len(steps) - 1, 'steps')
+
+
+write(number, HEADER, steps)
+
+# (a m b) m (c m d) = (a m c) m (b m d): the outer m becomes the product,
+# interchange exchanges the roles, and the two products become m again.
+steps = [('start', ':21m::21m:.:21m:')]
+steps += embed(OPERATION, prefix=':21m::21m:')[1:]
+steps.append(('C23', '-x-.>>.:21m:'))
+steps.append(('A2r', '-x-.>--.->.:21m:'))
+upper = reverse(embed(OPERATION, prefix='-x-', below='--', suffix='->.:21m:'))
+assert upper[0][1] == steps[-1][1]
+steps += upper[1:]
+lower = reverse(embed(OPERATION, prefix='-x-.:21m:--', above='-', suffix=':21m:'))
+assert lower[0][1] == steps[-1][1]
+steps += lower[1:]
+steps.append(('A2', '-x-.:21m::21m:.:21m:'))
+
+MEDIAL = """\
+# An operation m with a unit that interchanges with the product of a
+# commutative monoid interchanges with itself: (a m b) m (c m d) =
+# (a m c) m (b m d). Interchange turns the outer m into the product,
+# (a m b)(c m d); the hypothesis itself exchanges the roles of m and the
+# product, (ac) m (bd); and interchange turns the two products back into m.
+# Written by tools/proofgen/interchange.py.
+title   An interchanging operation interchanges with itself
+theorem if m has a unit and interchanges with the product of a commutative monoid, then (a m b) m (c m d) equals (a m c) m (b m d)
+theory  commutative
+proves  %s = %s
+generator :e: =n
+generator :m: =>
+
+""" % (steps[0][1], steps[-1][1])
+write(medial_number, MEDIAL, steps)
