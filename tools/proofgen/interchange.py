@@ -46,7 +46,7 @@ EXCHANGED = [
     ('A1<', '>'),
 ]
 
-REVERSE = {"C2'r": "C2'", 'C2r': 'C2', 'A3': 'A3r', 'A3r': 'A3', 'A2': 'A2r', "B8'r": "B8'",
+REVERSE = {"C2'r": "C2'", 'C2r': 'C2', 'A3': 'A3r', 'A3r': 'A3', 'A2': 'A2r', 'A2r': 'A2', "B8'r": "B8'",
            'C23r': 'C23', 'C24': 'C24r', 'C22': 'C22r', 'C21': 'C21r', 'A1<': 'A1+', 'A1-': 'A1+m'}
 
 
@@ -70,32 +70,45 @@ def reverse(steps):
     return back
 
 
-forward = embed(OPERATION, below='-', suffix=':21m:')
-forward += embed(OPERATION, prefix='>-')[1:]
-forward.append(('C1', '->.>'))
-backward = embed(EXCHANGED, above='-', suffix=':21m:')
-backward += embed(OPERATION, prefix='->')[1:]
-assert backward[-1][1] == forward[-1][1]
+# ((a m b) m c) m d: each m becomes the product, from the inside out, and
+# associativity regroups ((ab)c)d as (ab)(cd).
+forward = embed(OPERATION, below='--', suffix=':21m:-.:21m:')
+forward += embed(OPERATION, prefix='>--', below='-', suffix=':21m:')[1:]
+forward += embed(OPERATION, prefix='>--.>-')[1:]
+forward.append(('C1', '>--.->.>'))
+forward.append(('A2', '>>.>'))
+# (d m c) m (b m a): each m has its arguments exchanged; interchange turns
+# it into the product in order, which absorbs the exchange.
+backward = [('start', 'xx.:21m::21m:.x.:21m:'),
+            ('A2r', 'xx.:21m:--.-:21m:.x.:21m:'),
+            ('A2r', 'x--.--x.:21m:--.-:21m:.x.:21m:'),
+            ('A3r', 'x--.:21m:--.-x.-:21m:.x.:21m:')]
+backward += embed(EXCHANGED, below='--', suffix='-x.-:21m:.x.:21m:')[1:]
+backward += embed(EXCHANGED, prefix='>--', above='-', suffix='x.:21m:')[1:]
+backward.append(('A2', '>>.x.:21m:'))
+backward += embed(EXCHANGED, prefix='>>')[1:]
+assert backward[-1][1] == forward[-1][1], (backward[-1], forward[-1])
 steps = forward + reverse(backward)[1:]
 
 HEADER = """\
 # The Eckmann-Hilton argument, in full: an operation m with a unit that
 # interchanges with the product of a commutative monoid is associative and
-# commutative, (a m b) m c = a m (c m b). Interchange turns each m into the
-# product: a m b = (a1) m (1b) = (a m 1)(1 m b) = ab, and for the inner m of
-# the right side, whose arguments are exchanged, c m b = (1c) m (b1) =
-# (1 m b)(c m 1) = bc, so the exchange is absorbed by interchange and not by
-# commutativity. Between the two, associativity of the product regroups
-# (ab)c as a(bc). Written by tools/proofgen/interchange.py.
-title   An interchanging operation is associative and commutative
-theorem if m has a unit and interchanges with the product of a commutative monoid, then (a m b) m c equals a m (c m b)
+# commutative, so any two ways of combining the same factors with m agree.
+# Here the two most different ways of combining four: ((a m b) m c) m d and
+# (d m c) m (b m a). Interchange turns each m into the product, a m b =
+# (a1) m (1b) = (a m 1)(1 m b) = ab; where the arguments of m are
+# exchanged, b m a = (1b) m (a1) = (1 m a)(b m 1) = ab, so interchange, not
+# commutativity, absorbs the exchange. Between the two sides, associativity
+# of the product regroups ((ab)c)d as (ab)(cd). Written by
+# tools/proofgen/interchange.py.
+title   Four factors of an interchanging operation in any order
+theorem if m has a unit and interchanges with the product of a commutative monoid, then ((a m b) m c) m d equals (d m c) m (b m a)
 theory  commutative
 proves  %s = %s
 generator :e: =n
 generator :m: =>
 
 """ % (steps[0][1], backward[0][1])
-
 
 
 def write(number, header, steps):
