@@ -63,7 +63,7 @@ def mirror_source(text, header):
     lines = [header.rstrip('\n'), '']
     for line in text.splitlines():
         s = line.strip()
-        if not s or s.startswith('#') or s.split()[0] in ('title', 'theorem', 'theory', 'generator'):
+        if not s or s.startswith('#') or s.split()[0] in ('title', 'theorem', 'theory', 'generator', 'proves'):
             continue
         key, grid = s.split(None, 1)
         key = key if key == 'start' else RULES[key]
