@@ -61,7 +61,8 @@ std::string Escape(const std::string& text) {
 
 }  // namespace
 
-TSvgCanvas::TSvgCanvas(int width, int height) : FWidth(width), FHeight(height) {}
+TSvgCanvas::TSvgCanvas(int width, int height, const std::string& idPrefix)
+    : FWidth(width), FHeight(height), FIdPrefix(idPrefix) {}
 
 void TSvgCanvas::SetPenColor(TColor color) {
   if (color != FPenColor) FlushPath();
@@ -141,7 +142,7 @@ void TSvgCanvas::FillTextPath(const TRect& clip, TPoint at, const std::string& t
   std::string clipping;
   if (at.X < clip.Left || at.Y < clip.Top || at.X + extent.Width > clip.Right ||
       at.Y + extent.Height > clip.Bottom) {
-    std::string id = "c" + std::to_string(++FClips);
+    std::string id = FIdPrefix + std::to_string(++FClips);
     FBody << "<clipPath id=\"" << id << "\"><rect x=\"" << clip.Left << "\" y=\"" << clip.Top
           << "\" width=\"" << clip.Right - clip.Left << "\" height=\"" << clip.Bottom - clip.Top
           << "\"/></clipPath>\n";
@@ -153,12 +154,18 @@ void TSvgCanvas::FillTextPath(const TRect& clip, TPoint at, const std::string& t
         << Color(FBrushColor) << "\"" << clipping << ">" << Escape(text) << "</text>\n";
 }
 
-std::string TSvgCanvas::Document() {
+std::string TSvgCanvas::Elements() {
   FlushPath();
+  return FBody.str();
+}
+
+std::string TSvgCanvas::Document() { return Wrap(FWidth, FHeight, Elements()); }
+
+std::string TSvgCanvas::Wrap(int width, int height, const std::string& elements) {
   std::ostringstream out;
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << FWidth << "\" height=\"" << FHeight
-      << "\" viewBox=\"0 0 " << FWidth << " " << FHeight
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << width << " " << height
       << "\" font-family=\"'Times New Roman', 'Liberation Serif', Tinos, serif\">\n"
-      << FBody.str() << "</svg>\n";
+      << elements << "</svg>\n";
   return out.str();
 }

@@ -14,7 +14,9 @@
 // same on every machine and every font lands where the layout put it.
 class TSvgCanvas : public TCanvas {
  public:
-  TSvgCanvas(int width, int height);
+  // idPrefix begins the ids of the clipping paths, so that the elements of
+  // several canvases can share one document.
+  TSvgCanvas(int width, int height, const std::string& idPrefix = "c");
 
   void SetPenColor(TColor color) override;
   void SetBrushColor(TColor color) override;
@@ -30,6 +32,11 @@ class TSvgCanvas : public TCanvas {
 
   // The picture so far as a standalone SVG document.
   std::string Document();
+  // The picture so far as the elements of a document.
+  std::string Elements();
+
+  // A document of the given size around the elements of one or more canvases.
+  static std::string Wrap(int width, int height, const std::string& elements);
 
  private:
   // Lines drawn one after another with one pen become one path element.
@@ -37,6 +44,7 @@ class TSvgCanvas : public TCanvas {
 
   int FWidth;
   int FHeight;
+  std::string FIdPrefix;
   std::ostringstream FBody;
   std::string FPath;
   TPoint FPosition;

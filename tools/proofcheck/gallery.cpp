@@ -235,21 +235,22 @@ const char* const kGalleryScript = R"JS(
 (function () {
   var players = [];
   function Player(article) {
-    var frames = article.querySelectorAll(".frames img");
+    var labels = article.querySelectorAll(".steps li");
+    var film = article.querySelector(".film img");
+    var card = Number(film.dataset.card);
     var counter = article.querySelector(".counter");
     var by = article.querySelector(".by");
     var next = article.querySelector(".next");
     var play = article.querySelector(".play");
+    var count = labels.length;
     var self = { at: 0, hold: 2, playing: true, visible: false };
     self.show = function (k) {
-      frames[self.at].classList.remove("shown");
-      self.at = (k + frames.length) % frames.length;
-      var img = frames[self.at];
-      img.classList.add("shown");
-      counter.textContent = "step " + (self.at + 1) + " of " + frames.length;
-      by.textContent = self.at === 0 ? "the left side" : "by " + img.dataset.by;
-      next.textContent = self.at + 1 < frames.length ? "next: " + frames[self.at + 1].dataset.by : "the right side";
-      self.hold = self.at === 0 || self.at + 1 === frames.length ? 2 : 0;
+      self.at = (k + count) % count;
+      film.style.transform = "translateY(" + (-self.at * card) + "px)";
+      counter.textContent = "step " + (self.at + 1) + " of " + count;
+      by.textContent = self.at === 0 ? "the left side" : "by " + labels[self.at].textContent;
+      next.textContent = self.at + 1 < count ? "next: " + labels[self.at + 1].textContent : "the right side";
+      self.hold = self.at === 0 || self.at + 1 === count ? 2 : 0;
     };
     self.tick = function () {
       if (!self.playing || !self.visible) return;
@@ -263,7 +264,7 @@ const char* const kGalleryScript = R"JS(
     article.querySelector(".back").addEventListener("click", function () { self.setPlaying(false); self.show(self.at - 1); });
     article.querySelector(".forward").addEventListener("click", function () { self.setPlaying(false); self.show(self.at + 1); });
     play.addEventListener("click", function () { self.setPlaying(!self.playing); });
-    article.querySelector(".frames").addEventListener("click", function () { self.setPlaying(!self.playing); });
+    article.querySelector(".film").addEventListener("click", function () { self.setPlaying(!self.playing); });
     self.show(0);
     return self;
   }
@@ -280,22 +281,19 @@ const char* const kGalleryScript = R"JS(
 
   window.addEventListener("load", function () {
     var missing = [];
-    var pictures = 0;
     articles.forEach(function (article) {
-      var frames = article.querySelectorAll(".frames img");
-      if (frames.length !== Number(article.dataset.steps))
-        missing.push(article.id + " (" + frames.length + " of " + article.dataset.steps + " pictures)");
-      frames.forEach(function (img) {
-        pictures++;
-        if (!img.complete || img.naturalWidth === 0) missing.push(img.getAttribute("src"));
-      });
+      var film = article.querySelector(".film img");
+      var steps = Number(article.dataset.steps);
+      if (!film || !film.complete || film.naturalWidth === 0)
+        missing.push(article.id + " (" + (film ? film.getAttribute("src") : "no picture") + ")");
+      else if (film.naturalHeight !== steps * Number(film.dataset.card))
+        missing.push(article.id + " (" + film.naturalHeight / Number(film.dataset.card) + " of " + steps + " steps)");
     });
     var check = document.getElementById("check");
     check.dataset.proofs = String(articles.length);
-    check.dataset.pictures = String(pictures);
     check.dataset.result = missing.length === 0 ? "ok" : "failed";
     check.textContent = missing.length === 0
-      ? "All " + pictures + " pictures of the " + articles.length + " proofs loaded."
+      ? "The pictures of all " + articles.length + " proofs loaded."
       : "Pictures that did not load: " + missing.join(", ");
   });
 })();
@@ -314,9 +312,8 @@ article.proof h2 { font-weight: normal; font-size: 1.35em; margin: 0 0 4px; }
 .theorem { margin: 4px 0; }
 .equation code, .equation { font-family: "Courier New", "Liberation Mono", monospace; font-size: 0.85em; overflow-wrap: anywhere; }
 .about { color: #555; font-size: 0.9em; margin: 4px 0 8px; }
-.frames { cursor: pointer; line-height: 0; }
-.frames img { display: none; max-width: 100%; height: auto; }
-.frames img.shown { display: inline-block; }
+.film { cursor: pointer; overflow: hidden; line-height: 0; }
+.film img { display: block; }
 .caption { font-size: 0.9em; margin: 6px 0; }
 .counter { color: #555; margin-right: 10px; }
 .next { color: #7a4f4f; margin-left: 10px; }
@@ -332,16 +329,17 @@ bool IsPictureName(const std::string& name)
     if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
     std::string stem = name.substr(0, name.size() - suffix.size());
+    if (stem.empty() || stem[0] == '0')
+        return false;
     size_t dash = stem.find('-');
-    if (dash == std::string::npos || dash == 0 || stem[0] == '0')
+    if (dash == std::string::npos)
+        return stem.find_first_not_of("0123456789") == std::string::npos;
+    if (dash == 0)
         return false;
     std::string number = stem.substr(0, dash), which = stem.substr(dash + 1);
     if (number.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    if (which == "first" || which == "last")
-        return true;
-    return !which.empty() && which.find_first_not_of("0123456789") == std::string::npos &&
-           (which == "0" || which[0] != '0');
+    return which == "first" || which == "last";
 }
 
 std::string DiagramPicture(const std::string& grid, const TRewriteRegion& region, int width, int height)
@@ -477,19 +475,26 @@ std::vector<TGeneratedFile> Gallery(const std::vector<TProofSource>& sources, co
         if (!source.Theorem.empty())
             out << "<p class=\"theorem\">" << Html(Sentence(source.Theorem)) << "</p>\n";
         out << "<p class=\"equation\"><code>" << Html(source.Left) << "</code> = <code>" << Html(source.Right)
-            << "</code></p>\n<p class=\"about\">" << Steps(count) << HtmlMarks(source, sources) << "</p>\n"
-            << "<div class=\"frames\">";
+            << "</code></p>\n<p class=\"about\">" << Steps(count) << HtmlMarks(source, sources) << "</p>\n";
+        // All steps of a proof are one picture, one card below the other, of
+        // which the page shows one card at a time: a single file per proof
+        // loads quickly, and its height tells that every step is in it.
+        const std::string name = std::to_string(source.Number) + ".svg";
+        std::string cards;
+        out << "<ol class=\"steps\" hidden>";
         for (int k = 0; k < count; k++) {
             TStep* step = proof.Step(k);
-            std::string name = std::to_string(source.Number) + "-" + std::to_string(k) + ".svg";
-            out << "\n<img src=\"" << name << "\" width=\"" << width << "\" height=\"" << kGalleryHeight
-                << "\" alt=\"proof " << source.Number << ", step " << k + 1 << "\" data-by=\"" << Html(step->Label)
-                << "\">";
-            TSvgCanvas canvas(width, kGalleryHeight);
+            out << "<li>" << Html(step->Label) << "</li>";
+            TSvgCanvas canvas(width, kGalleryHeight, "s" + std::to_string(k) + "c");
             PaintCard(&canvas, width, kGalleryHeight, step->Grid, step->Region);
-            files.push_back({name, canvas.Document()});
+            cards += "<g transform=\"translate(0," + std::to_string(k * kGalleryHeight) + ")\">\n" +
+                     canvas.Elements() + "</g>\n";
         }
-        out << "</div>\n<p class=\"caption\"><span class=\"counter\"></span><span class=\"by\"></span>"
+        files.push_back({name, TSvgCanvas::Wrap(width, count * kGalleryHeight, cards)});
+        out << "</ol>\n<div class=\"film\" style=\"width:" << width << "px;height:" << kGalleryHeight
+            << "px\"><img src=\"" << name << "\" width=\"" << width << "\" height=\"" << count * kGalleryHeight
+            << "\" alt=\"the steps of proof " << source.Number << "\" data-card=\"" << kGalleryHeight
+            << "\"></div>\n<p class=\"caption\"><span class=\"counter\"></span><span class=\"by\"></span>"
             << "<span class=\"next\"></span></p>\n<p><button class=\"back\">back</button>"
             << "<button class=\"play\">pause</button><button class=\"forward\">forward</button></p>\n</article>\n";
     }

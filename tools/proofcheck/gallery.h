@@ -19,7 +19,7 @@ struct TGeneratedFile {
 };
 
 // Whether a file name is one the pictures of a folder may have: "N-first.svg",
-// "N-last.svg" or "N-K.svg"; such files are regenerated, and removed when no
+// "N-last.svg" or "N.svg"; such files are regenerated, and removed when no
 // proof has them any more.
 bool IsPictureName(const std::string& name);
 
@@ -35,7 +35,8 @@ std::vector<std::string> CrossReferenceFaults(const std::vector<TProofSource>& s
 // "proofs/N-last.svg", sources in ascending number.
 std::vector<TGeneratedFile> ProofIndex(const std::vector<TProofSource>& sources, const TTheories& theories);
 
-// The gallery page: "index.html" and every step of every proof as "N-K.svg"
-// (K from 0). texts holds the compiled proof text of each source.
+// The gallery page: "index.html" and, as "N.svg", the cards of every step of
+// proof N one below the other. texts holds the compiled proof text of each
+// source.
 std::vector<TGeneratedFile> Gallery(const std::vector<TProofSource>& sources, const std::vector<std::string>& texts,
                                     const TTheories& theories);
