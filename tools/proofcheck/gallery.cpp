@@ -246,7 +246,7 @@ const char* const kGalleryScript = R"JS(
     var self = { at: 0, hold: 2, playing: true, visible: false };
     self.show = function (k) {
       self.at = (k + count) % count;
-      film.style.transform = "translateY(" + (-self.at * card) + "px)";
+      film.style.objectPosition = "0 " + (-self.at * card) + "px";
       counter.textContent = "step " + (self.at + 1) + " of " + count;
       by.textContent = self.at === 0 ? "the left side" : "by " + labels[self.at].textContent;
       next.textContent = self.at + 1 < count ? "next: " + labels[self.at + 1].textContent : "the right side";
@@ -312,8 +312,8 @@ article.proof h2 { font-weight: normal; font-size: 1.35em; margin: 0 0 4px; }
 .theorem { margin: 4px 0; }
 .equation code, .equation { font-family: "Courier New", "Liberation Mono", monospace; font-size: 0.85em; overflow-wrap: anywhere; }
 .about { color: #555; font-size: 0.9em; margin: 4px 0 8px; }
-.film { cursor: pointer; overflow: hidden; line-height: 0; }
-.film img { display: block; }
+.film { cursor: pointer; line-height: 0; }
+.film img { display: block; object-fit: none; object-position: 0 0; }
 .caption { font-size: 0.9em; margin: 6px 0; }
 .counter { color: #555; margin-right: 10px; }
 .next { color: #7a4f4f; margin-left: 10px; }
@@ -477,8 +477,10 @@ std::vector<TGeneratedFile> Gallery(const std::vector<TProofSource>& sources, co
         out << "<p class=\"equation\"><code>" << Html(source.Left) << "</code> = <code>" << Html(source.Right)
             << "</code></p>\n<p class=\"about\">" << Steps(count) << HtmlMarks(source, sources) << "</p>\n";
         // All steps of a proof are one picture, one card below the other, of
-        // which the page shows one card at a time: a single file per proof
-        // loads quickly, and its height tells that every step is in it.
+        // which the page shows one card at a time (a card-sized element, so
+        // that no browser has to keep a picture of the whole film): a single
+        // file per proof loads quickly, and its height tells that every step
+        // is in it.
         const std::string name = std::to_string(source.Number) + ".svg";
         std::string cards;
         out << "<ol class=\"steps\" hidden>";
@@ -491,9 +493,8 @@ std::vector<TGeneratedFile> Gallery(const std::vector<TProofSource>& sources, co
                      canvas.Elements() + "</g>\n";
         }
         files.push_back({name, TSvgCanvas::Wrap(width, count * kGalleryHeight, cards)});
-        out << "</ol>\n<div class=\"film\" style=\"width:" << width << "px;height:" << kGalleryHeight
-            << "px\"><img src=\"" << name << "\" width=\"" << width << "\" height=\"" << count * kGalleryHeight
-            << "\" alt=\"the steps of proof " << source.Number << "\" data-card=\"" << kGalleryHeight
+        out << "</ol>\n<div class=\"film\"><img src=\"" << name << "\" width=\"" << width << "\" height=\""
+            << kGalleryHeight << "\" alt=\"the steps of proof " << source.Number << "\" data-card=\"" << kGalleryHeight
             << "\"></div>\n<p class=\"caption\"><span class=\"counter\"></span><span class=\"by\"></span>"
             << "<span class=\"next\"></span></p>\n<p><button class=\"back\">back</button>"
             << "<button class=\"play\">pause</button><button class=\"forward\">forward</button></p>\n</article>\n";

@@ -170,7 +170,7 @@ TEST_F(IndexAndGallery, PagePlaysEveryStepOfEveryProof)
     EXPECT_NE(page.find("dual of <a href=\"#proof-3\">3</a>"), std::string::npos);
     // The rule of each step, and one picture holding both steps' cards.
     EXPECT_NE(page.find("<ol class=\"steps\" hidden><li></li><li>B4.  x.x = --.--</li></ol>"), std::string::npos);
-    EXPECT_NE(page.find("<img src=\"3.svg\" width=\"240\" height=\"400\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<img src=\"3.svg\" width=\"240\" height=\"200\""), std::string::npos) << page;
     const std::string& film = File(files, "3.svg");
     EXPECT_EQ(film.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"400\"", 0), 0u);
     EXPECT_NE(film.find("<g transform=\"translate(0,200)\">"), std::string::npos);
