@@ -1,8 +1,14 @@
 #include "tools/proofcheck/gallery.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "proof/glyph.h"
+#include "tools/proofcheck/cli.h"
 #include "tools/proofcheck/compile.h"
 #include "tools/proofcheck/library.h"
 #include "tools/proofcheck/models.h"
@@ -196,6 +202,63 @@ TEST_F(IndexAndGallery, PictureNames)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsPictureName(c.name), c.picture) << c.name;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+int Compile(const std::vector<std::string>& args, std::string* errors)
+{
+    std::vector<const char*> argv{"proofc"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream out, err;
+    int code = RunProofCompile(static_cast<int>(argv.size()), argv.data(), out, err);
+    *errors = err.str();
+    return code;
+}
+
+// Proofs are renumbered and removed: their pictures go with them, and only
+// files named as pictures are touched.
+TEST(ProofcPictures, PicturesOfProofsThatAreGoneAreRemoved)
+{
+    char pattern[] = "/tmp/proofc-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern, proofs = root + "/proofs", docs = root + "/docs", gallery = root + "/gallery";
+    ASSERT_EQ(mkdir(proofs.c_str(), 0777), 0);
+    Write(proofs + "/rules.table", kRules);
+    Write(proofs + "/1.proof", "title One\ntheory symmetric\nproves x.x = --.--\nstart x.x\nB4- --.--\n");
+    std::string errors;
+    ASSERT_EQ(Compile({"--docs", docs, "--gallery", gallery, proofs}, &errors), 0) << errors;
+    for (const char* name : {"/proofs/9-first.svg", "/proofs/9-last.svg", "/proofs/notes.txt"})
+        Write(docs + name, "old");
+    Write(gallery + "/9.svg", "old");
+
+    EXPECT_EQ(Compile({"--check", "--docs", docs, "--gallery", gallery, proofs}, &errors), 1);
+    EXPECT_NE(errors.find(docs + "/proofs/9-first.svg belongs to no proof; run proofc"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(gallery + "/9.svg belongs to no proof; run proofc"), std::string::npos) << errors;
+    EXPECT_TRUE(Exists(docs + "/proofs/9-first.svg"));
+
+    EXPECT_EQ(Compile({"--docs", docs, "--gallery", gallery, proofs}, &errors), 0) << errors;
+    EXPECT_FALSE(Exists(docs + "/proofs/9-first.svg"));
+    EXPECT_FALSE(Exists(docs + "/proofs/9-last.svg"));
+    EXPECT_FALSE(Exists(gallery + "/9.svg"));
+    EXPECT_TRUE(Exists(docs + "/proofs/notes.txt"));
+    EXPECT_TRUE(Exists(docs + "/proofs/1-first.svg"));
+    EXPECT_TRUE(Exists(gallery + "/1.svg"));
+    EXPECT_TRUE(Exists(gallery + "/index.html"));
+    EXPECT_EQ(Compile({"--check", "--docs", docs, "--gallery", gallery, proofs}, &errors), 0) << errors;
+
+    // A dual that names no proof is refused.
+    Write(proofs + "/2.proof", "title Two\ndual Uno\ntheory symmetric\nproves x.x = --.--\nstart x.x\nB4- --.--\n");
+    EXPECT_EQ(Compile({proofs}, &errors), 1);
+    EXPECT_EQ(errors, proofs + "/2.proof: line 2: no proof has the title \"Uno\"\n");
+    std::system(("rm -rf " + root).c_str());
 }
 
 }  // namespace
