@@ -43,8 +43,8 @@ const TTheoryParagraph kTheoryParagraphs[] = {
         "just after a copy may be dropped. The proofs reorder products and copies."},
     {"hopf",
         "A bialgebra (copying a product is multiplying the copies) with an antipode `[S]`, the convolution inverse "
-        "of the identity, like the inverse in a group. Nothing is commutative, so the antipode reverses products and "
-        "copies, and it is unique."},
+        "of the identity, like the inverse in a group. Nothing is assumed commutative; the proofs show that the "
+        "antipode is unique and that it reverses products and copies."},
     {"abelian",
         "Hopf algebras that are commutative and cocommutative, such as the algebras of abelian groups: here "
         "squaring, and any power of an element, respects products and copies."},
