@@ -9,7 +9,7 @@ WINESERVER=/usr/lib/wine/wineserver64
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
           g++-mingw-w64-i686-posix wine64 xvfb x11-utils xdotool imagemagick
           fonts-liberation googletest libbenchmark-dev libstb-dev wixl msitools zip unzip
-          xserver-xephyr)
+          xserver-xephyr chromium)
 
 log() { printf '== %s\n' "$*" >&2; }
 

@@ -1,6 +1,5 @@
-# Shared by scripts/proofshot and scripts/gallery: builds the proofshot tool
-# of the win64 flavour and names a proof text by number or path. Source it
-# after lib.sh; don't run it.
+# For scripts/proofshot: builds the proofshot tool of the win64 flavour and
+# names a proof text by number or path. Source it after lib.sh; don't run it.
 
 PROOFSHOT_EXE=$BUILD/win64/bin/proofshot.exe
 

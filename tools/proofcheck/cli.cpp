@@ -1,13 +1,18 @@
 #include "tools/proofcheck/cli.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "proof/glyph.h"
 #include "tools/proofcheck/check.h"
 #include "tools/proofcheck/compile.h"
+#include "tools/proofcheck/gallery.h"
 #include "tools/proofcheck/library.h"
 #include "tools/proofcheck/models.h"
 
@@ -61,10 +66,47 @@ const char* kCheckUsage =
     "  --all also checks the rule table itself and that every text has a source\n";
 
 const char* kCompileUsage =
-    "usage: proofc [--check] [--docs FOLDER] PROOFS\n"
+    "usage: proofc [--check] [--docs FOLDER] [--gallery FOLDER] PROOFS\n"
     "  compiles every source PROOFS/N.proof into PROOFS/N.txt with PROOFS/rules.table;\n"
-    "  --docs writes FOLDER/rules.md and FOLDER/proofs.md; --check writes nothing and\n"
-    "  fails when a text or document is not what the sources compile to\n";
+    "  --docs writes FOLDER/rules.md, FOLDER/proofs.md and its pictures FOLDER/proofs/;\n"
+    "  --gallery writes FOLDER/index.html, a page that plays every proof, and its pictures;\n"
+    "  --check writes nothing and fails when a text, document or picture is not what the\n"
+    "  sources compile to\n";
+
+// The names of the files in a folder that IsPictureName accepts.
+std::vector<std::string> PictureFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (dirent* entry = readdir(dir)) {
+        if (IsPictureName(entry->d_name))
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
+// Makes a folder and those above it that are missing; one that exists is fine.
+void MakeFolder(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0777);
+    mkdir(path.c_str(), 0777);
+}
+
+// A file of generated output, by its path.
+struct TOutput {
+    std::string Path;
+    std::string Content;
+};
+
+void AddFiles(const std::string& folder, const std::vector<TGeneratedFile>& files, std::vector<TOutput>* outputs)
+{
+    for (const TGeneratedFile& file : files)
+        outputs->push_back({folder + "/" + file.Name, file.Content});
+}
 
 }  // namespace
 
@@ -152,13 +194,15 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
 int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::ostream& err)
 {
     bool check = false;
-    std::string docs, folder;
+    std::string docs, gallery, folder;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--check")
             check = true;
         else if (arg == "--docs" && i + 1 < argc)
             docs = argv[++i];
+        else if (arg == "--gallery" && i + 1 < argc)
+            gallery = argv[++i];
         else if (folder.empty() && !arg.empty() && arg[0] != '-')
             folder = arg;
         else {
@@ -180,8 +224,9 @@ int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::
     TTheories theories;
     TShapes shapes(rules, theories);
     int status = 0;
-    std::vector<std::pair<std::string, std::string>> outputs;  // path, content
+    std::vector<TOutput> outputs;
     std::vector<TProofSource> sources;
+    std::vector<std::string> texts;
     for (int n : NumberedFiles(folder, "proof")) {
         std::string stem = folder + "/" + std::to_string(n);
         TProofSource source;
@@ -195,32 +240,68 @@ int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::
         }
         source.Number = n;
         sources.push_back(source);
+        texts.push_back(text);
         outputs.push_back({stem + ".txt", text});
     }
+    for (const std::string& fault : CrossReferenceFaults(sources)) {
+        err << folder << "/" << fault << "\n";
+        status = 1;
+    }
+    // Pictures of proofs that are gone (renumbered or removed) go too.
+    std::vector<std::string> pictureFolders;
     if (!docs.empty()) {
         outputs.push_back({docs + "/rules.md", RulesMarkdown(rules, theories)});
-        outputs.push_back({docs + "/proofs.md", ProofsMarkdown(sources, theories)});
+        AddFiles(docs, ProofIndex(sources, theories), &outputs);
+        pictureFolders.push_back(docs + "/proofs");
+    }
+    if (!gallery.empty()) {
+        AddFiles(gallery, Gallery(sources, texts, theories), &outputs);
+        pictureFolders.push_back(gallery);
+    }
+    std::set<std::string> written;
+    for (const TOutput& output : outputs)
+        written.insert(output.Path);
+    std::vector<std::string> stale;
+    for (const std::string& pictures : pictureFolders) {
+        for (const std::string& name : PictureFiles(pictures)) {
+            if (!written.count(pictures + "/" + name))
+                stale.push_back(pictures + "/" + name);
+        }
     }
     int changed = 0;
-    for (const auto& output : outputs) {
+    for (const std::string& path : stale) {
+        changed++;
+        if (check) {
+            err << path << " belongs to no proof; run proofc\n";
+            status = 1;
+        } else if (std::remove(path.c_str()) != 0) {
+            err << path << ": cannot be removed\n";
+            status = 1;
+        }
+    }
+    for (const std::string& pictures : pictureFolders) {
+        if (!check)
+            MakeFolder(pictures);
+    }
+    for (const TOutput& output : outputs) {
         std::string current;
-        if (ReadFile(output.first, &current) && current == output.second)
+        if (ReadFile(output.Path, &current) && current == output.Content)
             continue;
         changed++;
         if (check) {
-            err << output.first << " is not what its sources compile to; run proofc\n";
+            err << output.Path << " is not what its sources compile to; run proofc\n";
             status = 1;
             continue;
         }
-        std::ofstream file(output.first, std::ios::binary);
-        file << output.second;
+        std::ofstream file(output.Path, std::ios::binary);
+        file << output.Content;
         if (!file) {
-            err << output.first << ": cannot be written\n";
+            err << output.Path << ": cannot be written\n";
             status = 1;
         }
     }
     if (!check)
-        out << sources.size() << " proofs compiled, " << changed << " files written\n";
+        out << sources.size() << " proofs compiled, " << changed << " files written or removed\n";
     else if (status == 0)
         out << sources.size() << " proofs, every text up to date\n";
     return status;

@@ -28,6 +28,6 @@ const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules);
 bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TShapes& shapes, std::string* text,
                   std::string* error);
 
-// The generated documentation: the rule table, and the list of proofs.
+// The generated documentation of the rule table (the index of the proofs is
+// written by gallery.h).
 std::string RulesMarkdown(const TRuleTable& rules, const TTheories& theories);
-std::string ProofsMarkdown(const std::vector<TProofSource>& sources, const TTheories& theories);

@@ -301,6 +301,19 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
             source->Right = Trim(rest.substr(equals + 3));
             if (source->Left.empty() || source->Right.empty())
                 return LineError(number, "expected \"proves LEFT = RIGHT\" once, two grid lines", error);
+        } else if (word == "dual") {
+            if (rest.empty() || !source->Dual.empty())
+                return LineError(number, "expected \"dual TITLE\" once, the title of another proof", error);
+            source->Dual = rest;
+            source->DualLine = number;
+        } else if (word == "family") {
+            if (rest.empty() || !source->Family.empty())
+                return LineError(number, "expected \"family NAME\" once", error);
+            source->Family = rest;
+        } else if (word == "notable") {
+            if (!rest.empty() || source->Notable)
+                return LineError(number, "expected \"notable\" once, alone on its line", error);
+            source->Notable = true;
         } else if (word == "generator") {
             if (!ParseGenerator(rest, &source->Generators))
                 return LineError(number, "expected \"generator [NAME] KIND\"", error);

@@ -81,6 +81,13 @@ struct TProofSource {
     // proof and its last.
     std::string Left, Right;
     std::string Theory;
+    // The title of the proof whose mirror or upside-down image this one is,
+    // kept because it is a theorem in its own right; empty for none.
+    std::string Dual;
+    int DualLine = 0;
+    // The family this proof is a member of (such as "reversal"), or empty.
+    std::string Family;
+    bool Notable = false;  // listed among the notable theorems
     TGeneratorKinds Generators;
     std::vector<TSourceStep> Steps;
 };

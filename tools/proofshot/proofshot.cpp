@@ -6,15 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "proof/glyph.h"
-#include "proof/grid.h"
 #include "proof/proof.h"
-#include "proof/rewrite.h"
-#include "proof/vec.h"
 #include "render/card.h"
 #include "render/gdi/gdi_canvas.h"
 
@@ -101,21 +97,10 @@ std::string OutputPath(const std::string& pattern, int step) {
   return path;
 }
 
-// The card as a panel paints it: white, a one-pixel black frame just inside
-// its edge, and the diagram with the step's highlight in the target rectangle.
-void PaintCard(TGdiBitmap* bitmap, TStep* step) {
+// The card as a panel paints it (render/card.h), on the bitmap.
+void PaintStep(TGdiBitmap* bitmap, TStep* step) {
   TGdiCanvas canvas(bitmap->Handle());
-  TGrid* grid = step->Grid;
-  canvas.SetBrushColor(TColor{0, 0, 0});
-  canvas.FrameRect(TRect{1, 1, bitmap->Width() - 1, bitmap->Height() - 1});
-  if (grid == nullptr) return;
-  grid->Layout(&canvas);
-  TRect target;
-  if (!CardTargetRect(bitmap->Width(), bitmap->Height(), grid->Width(&canvas), grid->Height(),
-                      &target))
-    return;
-  std::unique_ptr<TSelection> selection(ComputeSelection(grid, step->Region));
-  grid->Paint(&canvas, target, selection.get());
+  PaintCard(&canvas, bitmap->Width(), bitmap->Height(), step->Grid, step->Region);
 }
 
 bool WritePng(const TGdiBitmap& bitmap, const std::string& path) {
@@ -152,7 +137,7 @@ int Run(const TOptions& options) {
                    options.Height);
       return 1;
     }
-    PaintCard(&bitmap, proof.Step(k));
+    PaintStep(&bitmap, proof.Step(k));
     std::string path = OutputPath(options.Out, k);
     if (!WritePng(bitmap, path)) {
       std::fprintf(stderr, "proofshot: cannot write %s\n", path.c_str());
