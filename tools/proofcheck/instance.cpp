@@ -42,6 +42,32 @@ TColumns Columns(const TGrid& grid)
     return columns;
 }
 
+// The columns with every plain glyph of several wires split into single
+// wires, so that an instance may take some wires of a bundle and leave the
+// rest beside it; origins[j][i] is the cell of the grid that cell i of
+// column j comes from (and one past the column's last, at its end).
+TColumns SingleWires(const TColumns& columns, std::vector<std::vector<int>>* origins)
+{
+    TColumns split;
+    origins->clear();
+    for (const TCells& cells : columns) {
+        TCells column;
+        std::vector<int> origin;
+        for (size_t i = 0; i < cells.size(); i++) {
+            const GlyphCode code = cells[i];
+            const int wires = GlyphKind(code) == gkWires ? GlyphP1(code) : 1;
+            for (int k = 0; k < std::max(wires, 1); k++) {
+                column.push_back(wires > 1 ? MakeGlyph(gkWires, 1, 1) : code);
+                origin.push_back(static_cast<int>(i));
+            }
+        }
+        origin.push_back(static_cast<int>(cells.size()));
+        split.push_back(column);
+        origins->push_back(origin);
+    }
+    return split;
+}
+
 bool SameCells(const TCells& a, const TCells& b)
 {
     if (a.size() != b.size())
@@ -67,7 +93,120 @@ struct TMatch {
     int WireFirst = 0;
     int WireLast = 0;
     std::vector<std::pair<int, int>> Cells;
+    // Where each cell of the rule lies: the cells [First, Last) of window
+    // column Window stand for cell Cell of the rule's column Column.
+    struct TPlaced {
+        int Column, Cell, Window, First, Last;
+    };
+    std::vector<TPlaced> Placed;
 };
+
+// A sum of wire widths that the cells of an instance fix: the wires Wires of
+// a side (each one wire, or a bundle of any width) are Total wires of the step.
+struct TSum {
+    std::vector<int> Wires;
+    int Total;
+};
+
+// Finds widths for the wires (-1 where unknown) that make every sum hold.
+bool Solve(std::vector<int> widths, const std::vector<TSum>& sums)
+{
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const TSum& sum : sums) {
+            int known = 0, unknown = -1, unknowns = 0;
+            for (int wire : sum.Wires) {
+                if (widths[static_cast<size_t>(wire)] < 0) {
+                    unknown = wire;
+                    unknowns++;
+                } else {
+                    known += widths[static_cast<size_t>(wire)];
+                }
+            }
+            if (known > sum.Total || (unknowns == 0 && known != sum.Total))
+                return false;
+            if (unknowns == 1) {
+                widths[static_cast<size_t>(unknown)] = sum.Total - known;
+                changed = true;
+            }
+        }
+    }
+    // A bundle that the sums leave open: try each width it may have.
+    for (const TSum& sum : sums) {
+        int known = 0, unknown = -1;
+        for (int wire : sum.Wires) {
+            if (widths[static_cast<size_t>(wire)] < 0)
+                unknown = wire;
+            else
+                known += widths[static_cast<size_t>(wire)];
+        }
+        if (unknown < 0)
+            continue;
+        for (int width = 0; width <= sum.Total - known; width++) {
+            widths[static_cast<size_t>(unknown)] = width;
+            if (Solve(widths, sums))
+                return true;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The wires of the step that a plain run of the rule stands for: its plain
+// wires, and those that a glyph at the side's edge starts or ends.
+int RunWidth(const TCells& cells, int first, int last)
+{
+    int width = 0;
+    for (int i = first; i < last; i++) {
+        GlyphCode code = cells[static_cast<size_t>(i)];
+        width += IsPlain(code) ? GlyphInputs(code) : std::max(GlyphInputs(code), GlyphOutputs(code));
+    }
+    return width;
+}
+
+// The sums that a match of a wired side fixes, its wire ids mapped by wires:
+// each cell of the rule stands for cells with as many wires as the rule's
+// wires into and out of it are wide.
+void AddSums(const TPattern& pattern, const TMatch& match, const TColumns& window, const std::vector<int>& wires,
+             std::vector<TSum>* sums)
+{
+    auto mapped = [&wires](std::vector<int>::const_iterator from, std::vector<int>::const_iterator to) {
+        std::vector<int> out;
+        for (auto wire = from; wire != to; ++wire)
+            out.push_back(wires[static_cast<size_t>(*wire)]);
+        return out;
+    };
+    for (const TMatch::TPlaced& placed : match.Placed) {
+        const TPatternCell& cell = pattern.Columns[static_cast<size_t>(placed.Column)].Cells[static_cast<size_t>(placed.Cell)];
+        const TCells& cells = window[static_cast<size_t>(placed.Window)];
+        if (cell.Kind == TPatternCell::pkPlain) {
+            sums->push_back({mapped(cell.In.begin(), cell.In.end()), RunWidth(cells, placed.First, placed.Last)});
+        } else if (cell.Kind == TPatternCell::pkCross) {
+            GlyphCode code = cells[static_cast<size_t>(placed.First)];
+            auto split = cell.In.begin() + cell.Split;
+            sums->push_back({mapped(cell.In.begin(), split), GlyphP1(code)});
+            sums->push_back({mapped(split, cell.In.end()), GlyphP2(code)});
+        } else {
+            int in = 0, out = 0;
+            for (int i = placed.First; i < placed.Last; i++) {
+                in += GlyphInputs(cells[static_cast<size_t>(i)]);
+                out += GlyphOutputs(cells[static_cast<size_t>(i)]);
+            }
+            sums->push_back({mapped(cell.In.begin(), cell.In.end()), in});
+            sums->push_back({mapped(cell.Out.begin(), cell.Out.end()), out});
+        }
+    }
+}
+
+// The widths the rule fixes before anything is matched: one for a wire
+// that meets a glyph of fixed arity.
+std::vector<int> StartWidths(const std::vector<bool>& fixed)
+{
+    std::vector<int> widths;
+    for (bool one : fixed)
+        widths.push_back(one ? 1 : -1);
+    return widths;
+}
 
 // Whether the first cells of whole are those of part.
 bool PrefixOf(const TCells& part, const TCells& whole)
@@ -114,9 +253,9 @@ public:
 private:
     bool MatchColumns(size_t pc, size_t wc, TMatch& match)
     {
-        if (pc == FPattern.size() && wc == FWindow.size())
+        if (pc == FPattern.Columns.size() && wc == FWindow.size())
             return FDone(FContext, match);
-        if (pc < FPattern.size() && FPattern[pc].PlainOnly && MatchColumns(pc + 1, wc, match))
+        if (pc < FPattern.Columns.size() && FPattern.Columns[pc].PlainOnly && MatchColumns(pc + 1, wc, match))
             return true;
         if (wc == FWindow.size())
             return false;
@@ -129,7 +268,7 @@ private:
             if (found)
                 return true;
         }
-        return pc < FPattern.size() && MatchRun(pc, wc, &FPattern[pc], match);
+        return pc < FPattern.Columns.size() && MatchRun(pc, wc, &FPattern.Columns[pc], match);
     }
 
     // Whether the search stands between two columns of the instance: one
@@ -138,8 +277,8 @@ private:
     {
         if (match.Matched == 0)
             return false;
-        for (size_t k = pc; k < FPattern.size(); k++) {
-            if (!FPattern[k].PlainOnly)
+        for (size_t k = pc; k < FPattern.Columns.size(); k++) {
+            if (!FPattern.Columns[k].PlainOnly)
                 return true;
         }
         return false;
@@ -170,7 +309,8 @@ private:
                 // this one: what lies on them must be plain wires, or the
                 // column would hold part of the rewrite.
                 const int first = match.WireFirst, last = match.WireLast;
-                if (!Inside(pc, match) || PassOn(cells, &match.WireFirst, &match.WireLast))
+                const bool plain = PassOn(cells, &match.WireFirst, &match.WireLast);
+                if (plain || !Inside(pc, match))
                     found = Close(pc, wc, start, start, match);
                 match.WireFirst = first;
                 match.WireLast = last;
@@ -195,6 +335,18 @@ private:
         match.Cells.push_back({static_cast<int>(start), static_cast<int>(wi)});
         const int first = match.WireFirst, last = match.WireLast;
         if (wi > start) {
+            // The instance's cells of this column take the wires that its
+            // cells of the column before give, and no others.
+            if (match.Matched > 1) {
+                int in = 0, width = 0;
+                for (size_t i = 0; i < wi; i++)
+                    (i < start ? in : width) += GlyphInputs(cells[i]);
+                if (in != match.WireFirst || in + width != match.WireLast) {
+                    match.Cells.pop_back();
+                    match.Context.resize(belowSize);
+                    return false;
+                }
+            }
             // The instance's cells of this column give the wires it passes on.
             match.WireFirst = 0;
             for (size_t i = 0; i < start; i++)
@@ -215,7 +367,7 @@ private:
     // instance in this column began at cell start.
     bool MatchCells(size_t pc, size_t wc, size_t qi, size_t wi, size_t start, TMatch& match)
     {
-        const std::vector<TPatternCell>& pattern = FPattern[pc].Cells;
+        const std::vector<TPatternCell>& pattern = FPattern.Columns[pc].Cells;
         const TCells& cells = FWindow[wc];
         if (qi == pattern.size())
             return wi > start && Close(pc + 1, wc, wi, start, match);
@@ -229,8 +381,8 @@ private:
             size_t endsSize = match.Context.size();
             for (size_t end = wi;; end++) {
                 // Plain wires beside the instance may share its cells.
-                if (wires >= cell.Fixed && (end > wi || cell.Fixed == 0) &&
-                    MatchCells(pc, wc, qi + 1, end, start, match)) {
+                if (wires >= cell.Fixed && (end > wi || cell.Fixed == 0) && Place(pc, qi, wc, start, wi, end, match)) {
+                    match.Context.resize(endsSize);
                     return true;
                 }
                 if (end == cells.size())
@@ -264,12 +416,11 @@ private:
                 if (wi + value.size() > cells.size() ||
                     !SameCells(value, TCells(cells.begin() + static_cast<long>(wi), cells.begin() + static_cast<long>(wi + value.size()))))
                     return false;
-                return MatchCells(pc, wc, qi + 1, wi + value.size(), start, match);
+                return Place(pc, qi, wc, start, wi, wi + value.size(), match);
             }
             for (size_t end = wi + 1; end <= cells.size(); end++) {
                 match.Bound[cell.Name] = TCells(cells.begin() + static_cast<long>(wi), cells.begin() + static_cast<long>(end));
-                bool found = MatchCells(pc, wc, qi + 1, end, start, match);
-                if (found)
+                if (Place(pc, qi, wc, start, wi, end, match))
                     return true;
             }
             match.Bound.erase(cell.Name);
@@ -279,13 +430,25 @@ private:
             if (GlyphKind(cells[wi]) != gkCross || GlyphP1(cells[wi]) < GlyphP1(cell.Code) ||
                 GlyphP2(cells[wi]) < GlyphP2(cell.Code))
                 return false;
-            return MatchCells(pc, wc, qi + 1, wi + 1, start, match);
+            return Place(pc, qi, wc, start, wi, wi + 1, match);
         case TPatternCell::pkExact:
             if (!SameGlyph(cells[wi], cell.Code))
                 return false;
-            return MatchCells(pc, wc, qi + 1, wi + 1, start, match);
+            return Place(pc, qi, wc, start, wi, wi + 1, match);
         }
         return false;
+    }
+
+    // Pattern cell qi of column pc stands for the window cells [wi, end) of
+    // column wc, whose instance began at cell start; the search goes on with
+    // the next pattern cell.
+    bool Place(size_t pc, size_t qi, size_t wc, size_t start, size_t wi, size_t end, TMatch& match)
+    {
+        match.Placed.push_back({static_cast<int>(pc), static_cast<int>(qi), static_cast<int>(wc), static_cast<int>(wi),
+                                static_cast<int>(end)});
+        bool found = MatchCells(pc, wc, qi + 1, end, start, match);
+        match.Placed.pop_back();
+        return found;
     }
 
     const TPattern& FPattern;
@@ -298,7 +461,7 @@ private:
 // The search of the right side, run for each match of the left side.
 bool PlainSide(const TPattern& side)
 {
-    return std::all_of(side.begin(), side.end(), [](const TPatternColumn& column) { return column.PlainOnly; });
+    return std::all_of(side.Columns.begin(), side.Columns.end(), [](const TPatternColumn& column) { return column.PlainOnly; });
 }
 
 // Whether a side may match nothing of a diagram: a side of plain wires only
@@ -314,13 +477,41 @@ struct TRightSearch {
     const TPattern* Rhs;
     const TColumns* After;
     const TMatch* Left;
+    const std::vector<TSum>* LeftSums;  // what the left side's match fixes of its wires
     bool Found;
 };
+
+// Whether the wires of both sides' matches can be as wide as the cells they
+// meet: the wires of the sides' edges are the same wires of the step.
+bool WiresAgree(const TPattern& lhs, const TPattern& rhs, const TColumns& after, const TMatch& match,
+                const std::vector<TSum>& leftSums)
+{
+    if (!rhs.Wired)
+        return true;
+    std::vector<int> widths = lhs.Wired ? StartWidths(lhs.Fixed) : std::vector<int>();
+    const int offset = static_cast<int>(widths.size());
+    std::vector<int> wires;
+    for (size_t wire = 0; wire < rhs.Fixed.size(); wire++) {
+        wires.push_back(offset + static_cast<int>(wire));
+        widths.push_back(rhs.Fixed[wire] ? 1 : -1);
+    }
+    if (lhs.Wired && lhs.Inputs.size() == rhs.Inputs.size() && lhs.Outputs.size() == rhs.Outputs.size()) {
+        for (size_t k = 0; k < rhs.Inputs.size(); k++)
+            wires[static_cast<size_t>(rhs.Inputs[k])] = lhs.Inputs[k];
+        for (size_t k = 0; k < rhs.Outputs.size(); k++)
+            wires[static_cast<size_t>(rhs.Outputs[k])] = lhs.Outputs[k];
+    }
+    std::vector<TSum> sums = lhs.Wired ? leftSums : std::vector<TSum>();
+    AddSums(rhs, match, after, wires, &sums);
+    return Solve(widths, sums);
+}
 
 bool RightDone(void* context, const TMatch& match)
 {
     TRightSearch* search = static_cast<TRightSearch*>(context);
     if (!SameCells(match.Context, search->Left->Context) || (match.Matched == 0 && !MayVanish(*search->Rhs, *search->Lhs)))
+        return false;
+    if (!WiresAgree(*search->Lhs, *search->Rhs, *search->After, match, *search->LeftSums))
         return false;
     // Every box the left side binds must reappear unchanged (the right side
     // may drop one, as a counit law drops a copy).
@@ -331,6 +522,7 @@ bool RightDone(void* context, const TMatch& match)
 struct TLeftSearch {
     const TPattern* Lhs;
     const TPattern* Rhs;
+    const TColumns* Before;
     const TColumns* After;
     int Padding;
     TMatch Result;
@@ -341,7 +533,20 @@ struct TLeftSearch {
 bool LeftDone(void* context, const TMatch& match)
 {
     TLeftSearch* search = static_cast<TLeftSearch*>(context);
-    // Ways that bind the same and leave the same context are tried once.
+    if (match.Matched == 0 && !MayVanish(*search->Lhs, *search->Rhs))
+        return false;
+    // The left side's wires must fit the cells it matches on their own.
+    std::vector<TSum> sums;
+    if (search->Lhs->Wired) {
+        std::vector<int> wires;
+        for (size_t wire = 0; wire < search->Lhs->Fixed.size(); wire++)
+            wires.push_back(static_cast<int>(wire));
+        AddSums(*search->Lhs, match, *search->Before, wires, &sums);
+        if (!Solve(StartWidths(search->Lhs->Fixed), sums))
+            return false;
+    }
+    // Ways that bind the same, leave the same context and fix the same
+    // widths are tried once.
     std::string key;
     auto add = [&key](const TCells& cells) {
         for (GlyphCode code : cells)
@@ -353,11 +558,14 @@ bool LeftDone(void* context, const TMatch& match)
         add(bound.second);
     }
     add(match.Context);
-    if (match.Matched == 0 && !MayVanish(*search->Lhs, *search->Rhs))
-        return false;
+    for (const TSum& sum : sums) {
+        for (int wire : sum.Wires)
+            key += std::to_string(wire) + " ";
+        key += "=" + std::to_string(sum.Total) + ";";
+    }
     if (!search->Tried.insert(key).second)
         return false;
-    TRightSearch right{search->Lhs, search->Rhs, search->After, &match, false};
+    TRightSearch right{search->Lhs, search->Rhs, search->After, &match, &sums, false};
     TMatch start;
     start.Bound = match.Bound;
     TMatcher matcher(*search->Rhs, *search->After, search->Padding, RightDone, &right);
@@ -373,7 +581,7 @@ bool LeftDone(void* context, const TMatch& match)
 size_t FixedColumns(const TPattern& pattern)
 {
     size_t count = 0;
-    for (const TPatternColumn& column : pattern)
+    for (const TPatternColumn& column : pattern.Columns)
         count += column.PlainOnly ? 0 : 1;
     return count;
 }
@@ -381,6 +589,8 @@ size_t FixedColumns(const TPattern& pattern)
 bool FindIn(const TColumns& before, const TColumns& after, const TPattern& lhs, const TPattern& rhs, int padding,
             TInstance* instance)
 {
+    std::vector<std::vector<int>> origins, unused;
+    const TColumns wiresBefore = SingleWires(before, &origins), wiresAfter = SingleWires(after, &unused);
     const size_t n = before.size(), m = after.size();
     size_t prefix = 0;
     while (prefix < n && prefix < m && SameCells(before[prefix], after[prefix]))
@@ -391,18 +601,19 @@ bool FindIn(const TColumns& before, const TColumns& after, const TPattern& lhs, 
     if (prefix == n && n == m)
         return false;
     const long shift = static_cast<long>(m) - static_cast<long>(n);
-    for (size_t width = FixedColumns(lhs); width <= lhs.size() + static_cast<size_t>(padding) && width <= n; width++) {
+    for (size_t width = FixedColumns(lhs); width <= lhs.Columns.size() + static_cast<size_t>(padding) && width <= n; width++) {
         const long afterWidth = static_cast<long>(width) + shift;
-        if (afterWidth < static_cast<long>(FixedColumns(rhs)) || afterWidth > static_cast<long>(rhs.size()) + padding)
+        if (afterWidth < static_cast<long>(FixedColumns(rhs)) || afterWidth > static_cast<long>(rhs.Columns.size()) + padding)
             continue;
         // The window must hold every changed column: everything left of it
         // is the common prefix, everything right of it the common suffix.
         for (size_t first = std::min(prefix, n - width) + 1; first-- > 0;) {
             if (n - first - width > suffix)
                 break;
-            TColumns left(before.begin() + static_cast<long>(first), before.begin() + static_cast<long>(first + width));
-            TColumns right(after.begin() + static_cast<long>(first), after.begin() + static_cast<long>(first) + afterWidth);
-            TLeftSearch search{&lhs, &rhs, &right, padding, TMatch(), false, {}};
+            TColumns left(wiresBefore.begin() + static_cast<long>(first), wiresBefore.begin() + static_cast<long>(first + width));
+            TColumns right(wiresAfter.begin() + static_cast<long>(first),
+                           wiresAfter.begin() + static_cast<long>(first) + afterWidth);
+            TLeftSearch search{&lhs, &rhs, &left, &right, padding, TMatch(), false, {}};
             TMatch start;
             TMatcher matcher(lhs, left, padding, LeftDone, &search);
             matcher.Run(start);
@@ -410,7 +621,15 @@ bool FindIn(const TColumns& before, const TColumns& after, const TPattern& lhs, 
                 instance->First = static_cast<int>(first);
                 instance->Before = static_cast<int>(width);
                 instance->After = static_cast<int>(afterWidth);
-                instance->Cells = search.Result.Cells;
+                instance->Cells.clear();
+                for (size_t k = 0; k < search.Result.Cells.size(); k++) {
+                    const std::vector<int>& origin = origins[first + k];
+                    const std::pair<int, int> cells = search.Result.Cells[k];
+                    instance->Cells.push_back(
+                        {origin[static_cast<size_t>(cells.first)],
+                         cells.second > cells.first ? origin[static_cast<size_t>(cells.second - 1)] + 1
+                                                    : origin[static_cast<size_t>(cells.first)]});
+                }
                 return true;
             }
         }
@@ -442,20 +661,6 @@ TPattern TShapes::Pattern(const TRule& rule, const std::string& side) const
     TGrid grid("rule side");
     grid.Parse(side.c_str());
     const TColumns columns = Columns(grid);
-    // Follow the wires through the side: plain wires and crossings carry a
-    // wire on, every other glyph ends its inputs and starts its outputs. A
-    // wire that meets a glyph of fixed arity is one wire; one that meets only
-    // boxes that stand for any diagram, crossings and the edges is a bundle.
-    std::vector<bool> fixed;
-    std::vector<std::vector<std::vector<int>>> plainWires(columns.size());
-    std::vector<int> current;
-    int inputs = 0;
-    for (size_t i = 0; !columns.empty() && i < columns[0].size(); i++)
-        inputs += GlyphInputs(columns[0][i]);
-    for (int k = 0; k < inputs; k++) {
-        current.push_back(static_cast<int>(fixed.size()));
-        fixed.push_back(false);
-    }
     auto wild = [&](GlyphCode code) {
         int kind = GlyphKind(code);
         if (kind != gkBox && kind != gkNode)
@@ -468,6 +673,23 @@ TPattern TShapes::Pattern(const TRule& rule, const std::string& side) const
             literal = literal || theory->Models[k].Constants.count(name) > 0;
         return !literal;
     };
+    // Follow the wires through the side: plain wires and crossings carry a
+    // wire on, every other glyph ends its inputs and starts its outputs. A
+    // wire that meets a glyph of fixed arity is one wire; one that meets only
+    // boxes that stand for any diagram, crossings and the edges is a bundle.
+    TPattern pattern;
+    std::vector<bool>& fixed = pattern.Fixed;
+    std::vector<std::vector<std::vector<int>>> ins(columns.size()), outs(columns.size());
+    std::vector<int> current;
+    int inputs = 0;
+    for (size_t i = 0; !columns.empty() && i < columns[0].size(); i++)
+        inputs += GlyphInputs(columns[0][i]);
+    for (int k = 0; k < inputs; k++) {
+        current.push_back(static_cast<int>(fixed.size()));
+        fixed.push_back(false);
+    }
+    pattern.Inputs = current;
+    pattern.Wired = true;
     for (size_t j = 0; j < columns.size(); j++) {
         std::vector<int> next;
         size_t pos = 0;
@@ -477,45 +699,55 @@ TPattern TShapes::Pattern(const TRule& rule, const std::string& side) const
             for (size_t k = 0; k < in && pos + k < current.size(); k++)
                 span.push_back(current[pos + k]);
             pos += in;
+            pattern.Wired = pattern.Wired && span.size() == in;
+            std::vector<int> out;
             int kind = GlyphKind(code);
             if (IsPlain(code)) {
-                plainWires[j].push_back(span);
-                next.insert(next.end(), span.begin(), span.end());
+                out = span;
             } else if (kind == gkCross) {
                 size_t p1 = std::min(span.size(), static_cast<size_t>(GlyphP1(code)));
-                next.insert(next.end(), span.begin() + static_cast<long>(p1), span.end());
-                next.insert(next.end(), span.begin(), span.begin() + static_cast<long>(p1));
+                out.insert(out.end(), span.begin() + static_cast<long>(p1), span.end());
+                out.insert(out.end(), span.begin(), span.begin() + static_cast<long>(p1));
             } else {
+                // A box with no wires stands for any column: its wires are
+                // not the side's to follow.
+                pattern.Wired = pattern.Wired && !(wild(code) && GlyphInputs(code) == 0 && GlyphOutputs(code) == 0);
                 const bool arity = !wild(code);
                 for (int wire : span)
                     fixed[static_cast<size_t>(wire)] = fixed[static_cast<size_t>(wire)] || arity;
                 for (int k = 0; k < GlyphOutputs(code); k++) {
-                    next.push_back(static_cast<int>(fixed.size()));
+                    out.push_back(static_cast<int>(fixed.size()));
                     fixed.push_back(arity);
                 }
             }
+            next.insert(next.end(), out.begin(), out.end());
+            ins[j].push_back(span);
+            outs[j].push_back(out);
         }
+        pattern.Wired = pattern.Wired && pos == current.size();
         current = next;
     }
+    pattern.Outputs = current;
     std::vector<bool> leaves(fixed.size(), false);
     for (int wire : current)
         leaves[static_cast<size_t>(wire)] = true;
     bool plainSide = true;
     for (const TCells& cells : columns)
         plainSide = plainSide && std::all_of(cells.begin(), cells.end(), IsPlain);
-    TPattern pattern;
     for (size_t j = 0; j < columns.size(); j++) {
         const TCells& cells = columns[j];
         TPatternColumn column;
         column.PlainOnly = std::all_of(cells.begin(), cells.end(), IsPlain);
-        size_t plain = 0;
-        for (GlyphCode code : cells) {
+        for (size_t k = 0; k < cells.size(); k++) {
+            GlyphCode code = cells[k];
             TPatternCell cell;
             cell.Code = code;
+            cell.In = ins[j][k];
+            cell.Out = outs[j][k];
             int kind = GlyphKind(code);
             if (IsPlain(code)) {
                 cell.Kind = TPatternCell::pkPlain;
-                const std::vector<int>& wires = plainWires[j][plain++];
+                const std::vector<int>& wires = ins[j][k];
                 // Neighbouring plain wires of one glyph are one run.
                 if (!column.Cells.empty() && column.Cells.back().Kind == TPatternCell::pkPlain &&
                     GlyphKind(column.Cells.back().Code) == kind) {
@@ -525,6 +757,8 @@ TPattern TShapes::Pattern(const TRule& rule, const std::string& side) const
                         run.FromEdge = run.FromEdge && wire < inputs;
                         run.ToEdge = run.ToEdge && leaves[static_cast<size_t>(wire)];
                     }
+                    run.In.insert(run.In.end(), wires.begin(), wires.end());
+                    run.Out.insert(run.Out.end(), wires.begin(), wires.end());
                     continue;
                 }
                 cell.Strict = plainSide;
@@ -536,13 +770,14 @@ TPattern TShapes::Pattern(const TRule& rule, const std::string& side) const
                 }
             } else if (kind == gkCross) {
                 cell.Kind = TPatternCell::pkCross;
+                cell.Split = std::min(static_cast<int>(cell.In.size()), GlyphP1(code));
             } else if (wild(code)) {
                 cell.Kind = TPatternCell::pkWild;
                 cell.Name = kind == gkBox ? BoxName(GlyphCaption(code)) : NodeName(GlyphCaption(code));
             }
             column.Cells.push_back(cell);
         }
-        pattern.push_back(column);
+        pattern.Columns.push_back(column);
     }
     return pattern;
 }
