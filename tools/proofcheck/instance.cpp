@@ -83,7 +83,12 @@ bool SameCells(const TCells& a, const TCells& b)
 // outside the instance (plain wires aside) above and below it, column by
 // column in reading order.
 struct TMatch {
-    std::map<std::string, TCells> Bound;
+    // What each box stands for: its cells in each column of the block.
+    std::map<std::string, TColumns> Bound;
+    // The column of the block that the current rule column matches (0 for
+    // its first), and the box whose block grows with each such column.
+    size_t Stretch = 0;
+    std::string Growing;
     // Everything outside the instance but plain wires and frame bars, and the
     // glyphs that start or end the wires of the rule's edges, in reading order.
     TCells Context;
@@ -176,9 +181,18 @@ void AddSums(const TPattern& pattern, const TMatch& match, const TColumns& windo
             out.push_back(wires[static_cast<size_t>(*wire)]);
         return out;
     };
+    // A box that stands for a block of several columns takes its inputs in
+    // the block's first column and gives its outputs in its last.
+    std::map<std::pair<int, int>, std::pair<int, int>> blocks;  // rule cell: its first and last window columns
+    for (const TMatch::TPlaced& placed : match.Placed) {
+        auto block = blocks.insert({{placed.Column, placed.Cell}, {placed.Window, placed.Window}}).first;
+        block->second.first = std::min(block->second.first, placed.Window);
+        block->second.second = std::max(block->second.second, placed.Window);
+    }
     for (const TMatch::TPlaced& placed : match.Placed) {
         const TPatternCell& cell = pattern.Columns[static_cast<size_t>(placed.Column)].Cells[static_cast<size_t>(placed.Cell)];
         const TCells& cells = window[static_cast<size_t>(placed.Window)];
+        const std::pair<int, int> block = blocks[{placed.Column, placed.Cell}];
         if (cell.Kind == TPatternCell::pkPlain) {
             sums->push_back({mapped(cell.In.begin(), cell.In.end()), RunWidth(cells, placed.First, placed.Last)});
         } else if (cell.Kind == TPatternCell::pkCross) {
@@ -192,8 +206,10 @@ void AddSums(const TPattern& pattern, const TMatch& match, const TColumns& windo
                 in += GlyphInputs(cells[static_cast<size_t>(i)]);
                 out += GlyphOutputs(cells[static_cast<size_t>(i)]);
             }
-            sums->push_back({mapped(cell.In.begin(), cell.In.end()), in});
-            sums->push_back({mapped(cell.Out.begin(), cell.Out.end()), out});
+            if (placed.Window == block.first)
+                sums->push_back({mapped(cell.In.begin(), cell.In.end()), in});
+            if (placed.Window == block.second)
+                sums->push_back({mapped(cell.Out.begin(), cell.Out.end()), out});
         }
     }
 }
@@ -216,21 +232,22 @@ bool PrefixOf(const TCells& part, const TCells& whole)
 
 // Carries the wires [*first, *last) through a column beside the instance:
 // false when a glyph other than a plain wire lies on them or between them.
+// The wires move by what the glyphs above them add or take away.
 bool PassOn(const TCells& cells, int* first, int* last)
 {
     int in = 0, shift = 0;
+    bool plain = true;
     for (GlyphCode code : cells) {
         const int inputs = GlyphInputs(code), outputs = GlyphOutputs(code);
         const bool on = inputs > 0 ? in < *last && in + inputs > *first : in > *first && in < *last;
-        if (on && !IsCarrier(code))
-            return false;
+        plain = plain && (!on || IsCarrier(code));
         if (!on && (inputs > 0 ? in + inputs <= *first : in <= *first))
             shift += outputs - inputs;
         in += inputs;
     }
     *first += shift;
     *last += shift;
-    return true;
+    return plain;
 }
 
 // Depth-first search for the ways a pattern covers a run of window columns.
@@ -253,6 +270,9 @@ public:
 private:
     bool MatchColumns(size_t pc, size_t wc, TMatch& match)
     {
+        // The next column of a block: nothing may lie between its columns.
+        if (match.Stretch > 0)
+            return wc < FWindow.size() && MatchRun(pc, wc, &FPattern.Columns[pc], match);
         if (pc == FPattern.Columns.size() && wc == FWindow.size())
             return FDone(FContext, match);
         if (pc < FPattern.Columns.size() && FPattern.Columns[pc].PlainOnly && MatchColumns(pc + 1, wc, match))
@@ -370,7 +390,7 @@ private:
         const std::vector<TPatternCell>& pattern = FPattern.Columns[pc].Cells;
         const TCells& cells = FWindow[wc];
         if (qi == pattern.size())
-            return wi > start && Close(pc + 1, wc, wi, start, match);
+            return wi > start && EndColumn(pc, wc, wi, start, match);
         const TPatternCell& cell = pattern[qi];
         if (cell.Kind == TPatternCell::pkPlain) {
             // A run of plain wires as wide as the rule's wires can be. Where
@@ -411,20 +431,34 @@ private:
             return false;
         case TPatternCell::pkWild: {
             auto bound = match.Bound.find(cell.Name);
-            if (bound != match.Bound.end()) {
-                const TCells& value = bound->second;
+            const bool grows = bound != match.Bound.end() && match.Growing == cell.Name && match.Stretch > 0;
+            if (bound != match.Bound.end() && !grows) {
+                // A box bound before: the same cells, column by column.
+                if (match.Stretch >= bound->second.size())
+                    return false;
+                const TCells& value = bound->second[match.Stretch];
                 if (wi + value.size() > cells.size() ||
                     !SameCells(value, TCells(cells.begin() + static_cast<long>(wi), cells.begin() + static_cast<long>(wi + value.size()))))
                     return false;
                 return Place(pc, qi, wc, start, wi, wi + value.size(), match);
             }
-            for (size_t end = wi + 1; end <= cells.size(); end++) {
-                match.Bound[cell.Name] = TCells(cells.begin() + static_cast<long>(wi), cells.begin() + static_cast<long>(end));
-                if (Place(pc, qi, wc, start, wi, end, match))
-                    return true;
+            const std::string growing = match.Growing;
+            match.Growing = cell.Name;
+            bool found = false;
+            for (size_t end = wi + 1; !found && end <= cells.size(); end++) {
+                TCells part(cells.begin() + static_cast<long>(wi), cells.begin() + static_cast<long>(end));
+                if (grows)
+                    match.Bound[cell.Name].push_back(part);
+                else
+                    match.Bound[cell.Name] = TColumns(1, part);
+                found = Place(pc, qi, wc, start, wi, end, match);
+                if (grows)
+                    match.Bound[cell.Name].pop_back();
             }
-            match.Bound.erase(cell.Name);
-            return false;
+            if (!grows)
+                match.Bound.erase(cell.Name);
+            match.Growing = growing;
+            return found;
         }
         case TPatternCell::pkCross:
             if (GlyphKind(cells[wi]) != gkCross || GlyphP1(cells[wi]) < GlyphP1(cell.Code) ||
@@ -437,6 +471,42 @@ private:
             return Place(pc, qi, wc, start, wi, wi + 1, match);
         }
         return false;
+    }
+
+    // The instance of pattern column pc in window column wc ends before cell
+    // wi: the search goes on with the next pattern column, or with the next
+    // column of a block that a box of this one stands for.
+    bool EndColumn(size_t pc, size_t wc, size_t wi, size_t start, TMatch& match)
+    {
+        const TPatternColumn& column = FPattern.Columns[pc];
+        bool done = true, more = false;
+        for (const TPatternCell& cell : column.Cells) {
+            if (cell.Kind != TPatternCell::pkWild)
+                continue;
+            if (cell.Name == match.Growing) {
+                more = true;
+                continue;
+            }
+            const size_t parts = match.Bound[cell.Name].size();
+            done = done && parts == match.Stretch + 1;
+            more = more || parts > match.Stretch + 1;
+        }
+        const size_t stretch = match.Stretch;
+        const std::string growing = match.Growing;
+        bool found = false;
+        if (done) {
+            match.Stretch = 0;
+            match.Growing.clear();
+            found = Close(pc + 1, wc, wi, start, match);
+        }
+        if (!found && more && column.Stretches) {
+            match.Stretch = stretch + 1;
+            match.Growing = growing;
+            found = Close(pc, wc, wi, start, match);
+        }
+        match.Stretch = stretch;
+        match.Growing = growing;
+        return found;
     }
 
     // Pattern cell qi of column pc stands for the window cells [wi, end) of
@@ -555,7 +625,8 @@ bool LeftDone(void* context, const TMatch& match)
     };
     for (const auto& bound : match.Bound) {
         key += bound.first;
-        add(bound.second);
+        for (const TCells& part : bound.second)
+            add(part);
     }
     add(match.Context);
     for (const TSum& sum : sums) {
@@ -601,9 +672,12 @@ bool FindIn(const TColumns& before, const TColumns& after, const TPattern& lhs, 
     if (prefix == n && n == m)
         return false;
     const long shift = static_cast<long>(m) - static_cast<long>(n);
-    for (size_t width = FixedColumns(lhs); width <= lhs.Columns.size() + static_cast<size_t>(padding) && width <= n; width++) {
+    // A box that stands for a block of columns widens the window by them.
+    const size_t widest = lhs.Stretches ? n : lhs.Columns.size() + static_cast<size_t>(padding);
+    const long widestAfter = rhs.Stretches ? static_cast<long>(m) : static_cast<long>(rhs.Columns.size()) + padding;
+    for (size_t width = FixedColumns(lhs); width <= widest && width <= n; width++) {
         const long afterWidth = static_cast<long>(width) + shift;
-        if (afterWidth < static_cast<long>(FixedColumns(rhs)) || afterWidth > static_cast<long>(rhs.Columns.size()) + padding)
+        if (afterWidth < static_cast<long>(FixedColumns(rhs)) || afterWidth > widestAfter)
             continue;
         // The window must hold every changed column: everything left of it
         // is the common prefix, everything right of it the common suffix.
@@ -777,6 +851,17 @@ TPattern TShapes::Pattern(const TRule& rule, const std::string& side) const
             }
             column.Cells.push_back(cell);
         }
+        int boxes = 0;
+        bool beside = true;
+        for (const TPatternCell& cell : column.Cells) {
+            const int kind = GlyphKind(cell.Code);
+            if (cell.Kind == TPatternCell::pkWild)
+                boxes += GlyphInputs(cell.Code) + GlyphOutputs(cell.Code) > 0 ? 1 : 2;
+            else
+                beside = beside && (cell.Kind == TPatternCell::pkPlain || kind == gkFrameTop || kind == gkFrameBottom);
+        }
+        column.Stretches = boxes == 1 && beside;
+        pattern.Stretches = pattern.Stretches || column.Stretches;
         pattern.Columns.push_back(column);
     }
     return pattern;

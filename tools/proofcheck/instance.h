@@ -52,6 +52,10 @@ struct TPatternCell {
 struct TPatternColumn {
     std::vector<TPatternCell> Cells;
     bool PlainOnly = false;  // a column of plain wires: may also match no column
+    // One box that stands for any diagram, beside plain wires and frame bars
+    // only: the box may stand for a block of several columns, each of which
+    // carries the plain wires and bars beside it.
+    bool Stretches = false;
 };
 
 // One side of a rule, and how its wires connect its cells.
@@ -63,6 +67,7 @@ struct TPattern {
     // the wires the column before gives. A box with no wires (`[c]`, any
     // column) leaves only the columns' order to check.
     bool Wired = false;
+    bool Stretches = false;  // some column may match several columns
 };
 
 class TShapes {
