@@ -89,10 +89,12 @@ struct TMatch {
     // its first), and the box whose block grows with each such column.
     size_t Stretch = 0;
     std::string Growing;
+    std::vector<int> Beside;  // the widths of the plain runs beside the block, in its first column
     // Everything outside the instance but plain wires and frame bars, and the
     // glyphs that start or end the wires of the rule's edges, in reading order.
     TCells Context;
     int Matched = 0;  // window columns that hold part of the instance
+    int Glyphs = 0;   // those of them that hold a column of the rule with glyphs
     // The wires that leave the instance's columns so far, as positions among
     // all the wires between this column and the next: [WireFirst, WireLast).
     int WireFirst = 0;
@@ -224,10 +226,73 @@ std::vector<int> StartWidths(const std::vector<bool>& fixed)
     return widths;
 }
 
-// Whether the first cells of whole are those of part.
+// Where a glyph of the context lies, coded with no glyph's code (kind
+// gkGap): its side of the instance's wires (see AddContext), the offset of its
+// first input wire, and its columns: left of the instance, in or between its
+// columns, or right of it. A glyph may pass between the instance's columns
+// and those beside it (a rewrite in place leaves columns beside the
+// instance), but not from one side of the instance to the other.
+const int kAbove = 1, kBelow = 2, kOn = 3;
+const int kLeft = 1, kAmid = 2, kRight = 3;
+
+GlyphCode PlaceCode(int side, int offset, int columns)
+{
+    return static_cast<GlyphCode>(columns << 16 | side << 14 | (offset & 0x3FF) << 4);
+}
+
+bool IsPlace(GlyphCode code)
+{
+    return GlyphKind(code) == gkGap;
+}
+
+bool SamePlace(GlyphCode a, GlyphCode b)
+{
+    const int left = static_cast<int>(a >> 16), right = static_cast<int>(b >> 16);
+    if ((left == kLeft && right == kRight) || (left == kRight && right == kLeft))
+        return false;
+    // Left of the instance a glyph's wires are counted from the top, beside
+    // it from the instance's: between the two, only the order tells.
+    if ((left == kLeft) != (right == kLeft))
+        return true;
+    return (a & 0xFFFF) == (b & 0xFFFF);
+}
+
+// Whether two contexts hold the same glyphs in the same places.
+bool SameContext(const TCells& a, const TCells& b, size_t count)
+{
+    for (size_t i = 0; i < count; i++) {
+        if (IsPlace(a[i]) != IsPlace(b[i]) || !(IsPlace(a[i]) ? SamePlace(a[i], b[i]) : SameGlyph(a[i], b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool SameContext(const TCells& a, const TCells& b)
+{
+    return a.size() == b.size() && SameContext(a, b, a.size());
+}
+
+// The context's glyphs alone.
+TCells Unplaced(const TCells& context)
+{
+    TCells cells;
+    for (GlyphCode code : context) {
+        if (!IsPlace(code))
+            cells.push_back(code);
+    }
+    return cells;
+}
+
+// Whether the context part begins the context whole.
 bool PrefixOf(const TCells& part, const TCells& whole)
 {
-    return part.size() <= whole.size() && SameCells(part, TCells(whole.begin(), whole.begin() + static_cast<long>(part.size())));
+    return part.size() <= whole.size() && SameContext(part, whole, part.size());
+}
+
+// Whether a side holds nothing but plain wires.
+bool PlainSide(const TPattern& side)
+{
+    return std::all_of(side.Columns.begin(), side.Columns.end(), [](const TPatternColumn& column) { return column.PlainOnly; });
 }
 
 // Carries the wires [*first, *last) through a column beside the instance:
@@ -268,6 +333,18 @@ public:
     const TMatch* Target = nullptr;
 
 private:
+    // A glyph of the context and where it lies: its first input wire counted
+    // from the top of its column (above the instance), from the instance's
+    // last wire (below it), or from its first (on the instance's wires, in a
+    // column beside it). Plain wires and frame bars say nothing.
+    void AddContext(GlyphCode code, int side, int offset, TMatch& match) const
+    {
+        if (IsCarrier(code))
+            return;
+        match.Context.push_back(code);
+        match.Context.push_back(PlaceCode(side, offset, FColumns));
+    }
+
     bool MatchColumns(size_t pc, size_t wc, TMatch& match)
     {
         // The next column of a block: nothing may lie between its columns.
@@ -281,7 +358,7 @@ private:
             return false;
         // A window column that holds nothing of the rule but plain wires: the
         // rewrite leaves it in place, beside the instance.
-        if (FPadding > 0) {
+        if (FPadding > 0 && !(FPattern.Exact && !std::all_of(FWindow[wc].begin(), FWindow[wc].end(), IsPlain))) {
             FPadding--;
             bool found = MatchRun(pc, wc, nullptr, match);
             FPadding++;
@@ -308,33 +385,68 @@ private:
     // what lies above and below it as context.
     bool MatchRun(size_t pc, size_t wc, const TPatternColumn* column, TMatch& match)
     {
+        // Which columns the glyphs of the context in this one lie in.
+        const int columns = FColumns;
+        // Columns of plain wires of the rule count as columns beside it.
+        bool remain = false;
+        for (size_t k = pc; k < FPattern.Columns.size(); k++)
+            remain = remain || !FPattern.Columns[k].PlainOnly;
+        if (PlainSide(FPattern) || (column && !column->PlainOnly))
+            FColumns = kAmid;
+        else
+            FColumns = match.Glyphs == 0 ? kLeft : remain ? kAmid : kRight;
+        const bool found = MatchStarts(pc, wc, column, match);
+        FColumns = columns;
+        return found;
+    }
+
+    bool MatchStarts(size_t pc, size_t wc, const TPatternColumn* column, TMatch& match)
+    {
         const TCells& cells = FWindow[wc];
+        if (!column) {
+            // Between two columns of the instance its wires run through
+            // this one: what lies on them must be plain wires, or the column
+            // would hold part of the rewrite.
+            const size_t entry = match.Context.size();
+            int in = 0;
+            for (GlyphCode code : cells) {
+                const int inputs = GlyphInputs(code);
+                if (match.Matched == 0)
+                    AddContext(code, kAbove, in, match);
+                else if (inputs > 0 ? in + inputs <= match.WireFirst : in <= match.WireFirst)
+                    AddContext(code, kAbove, in, match);
+                else if (in >= match.WireLast)
+                    AddContext(code, kBelow, in - match.WireLast, match);
+                else
+                    AddContext(code, kOn, in - match.WireFirst, match);
+                in += inputs;
+            }
+            bool found = false;
+            const int first = match.WireFirst, last = match.WireLast;
+            const bool plain = PassOn(cells, &match.WireFirst, &match.WireLast);
+            if ((plain || !Inside(pc, match)) && (!Target || PrefixOf(match.Context, Target->Context)))
+                found = Close(pc, wc, cells.size(), cells.size(), match);
+            match.WireFirst = first;
+            match.WireLast = last;
+            match.Context.resize(entry);
+            return found;
+        }
         for (size_t start = 0; start <= cells.size(); start++) {
             size_t aboveSize = match.Context.size();
-            for (size_t i = 0; i < start; i++) {
-                if (!IsCarrier(cells[i]))
-                    match.Context.push_back(cells[i]);
+            for (size_t i = 0, at = 0; i < start; i++) {
+                AddContext(cells[i], kAbove, static_cast<int>(at), match);
+                at += static_cast<size_t>(GlyphInputs(cells[i]));
             }
             bool found = false;
             if (Target && !PrefixOf(match.Context, Target->Context)) {
                 match.Context.resize(aboveSize);
                 continue;
             }
-            if (column) {
-                match.Matched++;
-                found = MatchCells(pc, wc, 0, start, start, match);
-                match.Matched--;
-            } else {
-                // Between two columns of the instance its wires run through
-                // this one: what lies on them must be plain wires, or the
-                // column would hold part of the rewrite.
-                const int first = match.WireFirst, last = match.WireLast;
-                const bool plain = PassOn(cells, &match.WireFirst, &match.WireLast);
-                if (plain || !Inside(pc, match))
-                    found = Close(pc, wc, start, start, match);
-                match.WireFirst = first;
-                match.WireLast = last;
-            }
+            match.Matched++;
+            match.Glyphs += column->PlainOnly ? 0 : 1;
+            found = MatchCells(pc, wc, 0, start, start, match);
+            match.Glyphs -= column->PlainOnly ? 0 : 1;
+            match.Matched--;
             match.Context.resize(aboveSize);
             if (found)
                 return true;
@@ -348,9 +460,9 @@ private:
     {
         const TCells& cells = FWindow[wc];
         size_t belowSize = match.Context.size();
-        for (size_t i = wi; i < cells.size(); i++) {
-            if (!IsCarrier(cells[i]))
-                match.Context.push_back(cells[i]);
+        for (size_t i = wi, at = 0; i < cells.size(); i++) {
+            AddContext(cells[i], kBelow, static_cast<int>(at), match);
+            at += static_cast<size_t>(GlyphInputs(cells[i]));
         }
         match.Cells.push_back({static_cast<int>(start), static_cast<int>(wi)});
         const int first = match.WireFirst, last = match.WireLast;
@@ -413,10 +525,10 @@ private:
                     wires += GlyphInputs(code);
                 } else if (cell.FromEdge && GlyphInputs(code) == 0 && GlyphOutputs(code) > 0) {
                     wires += GlyphOutputs(code);
-                    match.Context.push_back(code);
+                    AddContext(code, kOn, static_cast<int>(end - wi), match);
                 } else if (cell.ToEdge && GlyphOutputs(code) == 0 && GlyphInputs(code) > 0) {
                     wires += GlyphInputs(code);
-                    match.Context.push_back(code);
+                    AddContext(code, kOn, static_cast<int>(end - wi), match);
                 } else {
                     break;
                 }
@@ -447,6 +559,12 @@ private:
             bool found = false;
             for (size_t end = wi + 1; !found && end <= cells.size(); end++) {
                 TCells part(cells.begin() + static_cast<long>(wi), cells.begin() + static_cast<long>(end));
+                // A box that stands for plain wires beside other glyphs
+                // would let a rule move what it does not draw; it may stand
+                // for a whole column of plain wires, and a block's later
+                // columns may be plain.
+                if (!grows && std::all_of(part.begin(), part.end(), IsPlain) && (wi > 0 || end < cells.size()))
+                    continue;
                 if (grows)
                     match.Bound[cell.Name].push_back(part);
                 else
@@ -491,8 +609,20 @@ private:
             done = done && parts == match.Stretch + 1;
             more = more || parts > match.Stretch + 1;
         }
+        // The plain runs beside a block carry the same wires through all
+        // its columns.
+        std::vector<int> beside;
+        for (auto placed = match.Placed.rbegin();
+             placed != match.Placed.rend() && placed->Window == static_cast<int>(wc) && placed->Column == static_cast<int>(pc);
+             ++placed) {
+            if (column.Cells[static_cast<size_t>(placed->Cell)].Kind == TPatternCell::pkPlain)
+                beside.push_back(RunWidth(FWindow[wc], placed->First, placed->Last));
+        }
+        if (match.Stretch > 0 && beside != match.Beside)
+            return false;
         const size_t stretch = match.Stretch;
         const std::string growing = match.Growing;
+        const std::vector<int> before = match.Beside;
         bool found = false;
         if (done) {
             match.Stretch = 0;
@@ -502,10 +632,12 @@ private:
         if (!found && more && column.Stretches) {
             match.Stretch = stretch + 1;
             match.Growing = growing;
+            match.Beside = beside;
             found = Close(pc, wc, wi, start, match);
         }
         match.Stretch = stretch;
         match.Growing = growing;
+        match.Beside = before;
         return found;
     }
 
@@ -524,15 +656,12 @@ private:
     const TPattern& FPattern;
     const TColumns& FWindow;
     int FPadding;  // how many more window columns may lie beside the instance
+    int FColumns = kAmid;  // which columns the current one lies in, for the context
     TDone FDone;
     void* FContext;
 };
 
 // The search of the right side, run for each match of the left side.
-bool PlainSide(const TPattern& side)
-{
-    return std::all_of(side.Columns.begin(), side.Columns.end(), [](const TPatternColumn& column) { return column.PlainOnly; });
-}
 
 // Whether a side may match nothing of a diagram: a side of plain wires only
 // (the identity, or nothing at all) opposite glyphs. Between two sides of
@@ -579,7 +708,13 @@ bool WiresAgree(const TPattern& lhs, const TPattern& rhs, const TColumns& after,
 bool RightDone(void* context, const TMatch& match)
 {
     TRightSearch* search = static_cast<TRightSearch*>(context);
-    if (!SameCells(match.Context, search->Left->Context) || (match.Matched == 0 && !MayVanish(*search->Rhs, *search->Lhs)))
+    if (match.Matched == 0 && !MayVanish(*search->Rhs, *search->Lhs))
+        return false;
+    // Where one side matches nothing, the instance has no ends to tell the
+    // context apart by.
+    const bool vanished = match.Matched == 0 || search->Left->Matched == 0;
+    if (vanished ? !SameCells(Unplaced(match.Context), Unplaced(search->Left->Context))
+                 : !SameContext(match.Context, search->Left->Context))
         return false;
     if (!WiresAgree(*search->Lhs, *search->Rhs, *search->After, match, *search->LeftSums))
         return false;
@@ -620,7 +755,7 @@ bool LeftDone(void* context, const TMatch& match)
     std::string key;
     auto add = [&key](const TCells& cells) {
         for (GlyphCode code : cells)
-            key += std::to_string(code & 0xFFFF) + GlyphCaption(code) + ",";
+            key += IsPlace(code) ? std::to_string(code) + "," : std::to_string(code & 0xFFFF) + GlyphCaption(code) + ",";
         key += ";";
     };
     for (const auto& bound : match.Bound) {
@@ -636,11 +771,15 @@ bool LeftDone(void* context, const TMatch& match)
     }
     if (!search->Tried.insert(key).second)
         return false;
-    TRightSearch right{search->Lhs, search->Rhs, search->After, &match, &sums, false};
+    TMatch left = match;
+    left.Context = match.Context;
+    TRightSearch right{search->Lhs, search->Rhs, search->After, &left, &sums, false};
     TMatch start;
     start.Bound = match.Bound;
     TMatcher matcher(*search->Rhs, *search->After, search->Padding, RightDone, &right);
-    matcher.Target = &match;
+    // A side that may match nothing has no ends to hold the context to.
+    if (match.Matched > 0 && !MayVanish(*search->Rhs, *search->Lhs))
+        matcher.Target = &left;
     matcher.Run(start);
     if (!right.Found)
         return false;
@@ -663,11 +802,18 @@ bool FindIn(const TColumns& before, const TColumns& after, const TPattern& lhs, 
     std::vector<std::vector<int>> origins, unused;
     const TColumns wiresBefore = SingleWires(before, &origins), wiresAfter = SingleWires(after, &unused);
     const size_t n = before.size(), m = after.size();
+    if (n == m && std::equal(before.begin(), before.end(), after.begin(), SameCells))
+        return false;
+    // A rule of boxes and plain wires changes nothing but its columns; a
+    // column beside them that only splits or joins plain wires differently
+    // is left to the step's region.
+    const TColumns& same = lhs.Exact ? wiresBefore : before;
+    const TColumns& sameAfter = lhs.Exact ? wiresAfter : after;
     size_t prefix = 0;
-    while (prefix < n && prefix < m && SameCells(before[prefix], after[prefix]))
+    while (prefix < n && prefix < m && SameCells(same[prefix], sameAfter[prefix]))
         prefix++;
     size_t suffix = 0;
-    while (suffix < n && suffix < m && SameCells(before[n - 1 - suffix], after[m - 1 - suffix]))
+    while (suffix < n && suffix < m && SameCells(same[n - 1 - suffix], sameAfter[m - 1 - suffix]))
         suffix++;
     if (prefix == n && n == m)
         return false;
@@ -703,6 +849,21 @@ bool FindIn(const TColumns& before, const TColumns& after, const TPattern& lhs, 
                         {origin[static_cast<size_t>(cells.first)],
                          cells.second > cells.first ? origin[static_cast<size_t>(cells.second - 1)] + 1
                                                     : origin[static_cast<size_t>(cells.first)]});
+                }
+                // The instance takes in every column whose text changes.
+                while (instance->First > 0 && !SameCells(before[static_cast<size_t>(instance->First - 1)],
+                                                         after[static_cast<size_t>(instance->First - 1)])) {
+                    instance->First--;
+                    instance->Before++;
+                    instance->After++;
+                    instance->Cells.insert(instance->Cells.begin(), {0, 0});
+                }
+                while (static_cast<size_t>(instance->First + instance->Before) < n &&
+                       !SameCells(before[static_cast<size_t>(instance->First + instance->Before)],
+                                  after[static_cast<size_t>(instance->First + instance->After)])) {
+                    instance->Before++;
+                    instance->After++;
+                    instance->Cells.push_back({0, 0});
                 }
                 return true;
             }
@@ -872,6 +1033,20 @@ bool TShapes::Find(const TGrid& before, const TGrid& after, const TRule& rule, T
     TColumns b = Columns(before), a = Columns(after);
     TPattern lhs = Pattern(rule, rule.Lhs), rhs = Pattern(rule, rule.Rhs);
     // Columns beside the instance are allowed only when it fits no other way.
+    // A rule of boxes and plain wires alone lays glyphs out anew: every
+    // column of it matches a column, and a column beside it holds plain
+    // wires only.
+    auto layout = [](const TPattern& side) {
+        for (const TPatternColumn& column : side.Columns) {
+            for (const TPatternCell& cell : column.Cells) {
+                if (cell.Kind != TPatternCell::pkWild && cell.Kind != TPatternCell::pkPlain)
+                    return false;
+            }
+        }
+        return true;
+    };
+    const bool exact = layout(lhs) && layout(rhs);
+    lhs.Exact = rhs.Exact = exact;
     for (int padding : {0, kPadding}) {
         if (FindIn(b, a, lhs, rhs, padding, instance))
             return true;

@@ -68,6 +68,9 @@ struct TPattern {
     // column) leaves only the columns' order to check.
     bool Wired = false;
     bool Stretches = false;  // some column may match several columns
+    // A rule of boxes and plain wires alone (a layout rule): a column beside
+    // its instance holds plain wires only.
+    bool Exact = false;
 };
 
 class TShapes {
