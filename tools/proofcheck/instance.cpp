@@ -545,9 +545,19 @@ private:
             auto bound = match.Bound.find(cell.Name);
             const bool grows = bound != match.Bound.end() && match.Growing == cell.Name && match.Stretch > 0;
             if (bound != match.Bound.end() && !grows) {
-                // A box bound before: the same cells, column by column.
-                if (match.Stretch >= bound->second.size())
-                    return false;
+                // A box bound before: the same cells, column by column. Its
+                // block may end before another box's in the same column:
+                // from there on plain wires carry its outputs.
+                if (match.Stretch >= bound->second.size()) {
+                    const TCells& last = bound->second.back();
+                    int outputs = 0, wires = 0;
+                    for (GlyphCode code : last)
+                        outputs += GlyphOutputs(code);
+                    size_t end = wi;
+                    while (end < cells.size() && wires < outputs && IsPlain(cells[end]))
+                        wires += GlyphInputs(cells[end++]);
+                    return wires == outputs && MatchCells(pc, wc, qi + 1, end, start, match);
+                }
                 const TCells& value = bound->second[match.Stretch];
                 if (wi + value.size() > cells.size() ||
                     !SameCells(value, TCells(cells.begin() + static_cast<long>(wi), cells.begin() + static_cast<long>(wi + value.size()))))
@@ -606,7 +616,7 @@ private:
                 continue;
             }
             const size_t parts = match.Bound[cell.Name].size();
-            done = done && parts == match.Stretch + 1;
+            done = done && parts <= match.Stretch + 1;
             more = more || parts > match.Stretch + 1;
         }
         // The plain runs beside a block carry the same wires through all
@@ -1017,11 +1027,11 @@ TPattern TShapes::Pattern(const TRule& rule, const std::string& side) const
         for (const TPatternCell& cell : column.Cells) {
             const int kind = GlyphKind(cell.Code);
             if (cell.Kind == TPatternCell::pkWild)
-                boxes += GlyphInputs(cell.Code) + GlyphOutputs(cell.Code) > 0 ? 1 : 2;
+                boxes++;
             else
                 beside = beside && (cell.Kind == TPatternCell::pkPlain || kind == gkFrameTop || kind == gkFrameBottom);
         }
-        column.Stretches = boxes == 1 && beside;
+        column.Stretches = boxes > 0 && beside;
         pattern.Stretches = pattern.Stretches || column.Stretches;
         pattern.Columns.push_back(column);
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "proof/glyph.h"
+#include "proof/grid.h"
 #include "tools/proofcheck/cli.h"
 
 namespace {
@@ -80,6 +81,65 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
         EXPECT_TRUE(fault.Found) << c.number;
         EXPECT_EQ(fault.Step, c.step) << c.number;
         EXPECT_EQ(fault.Message, c.reason) << c.number;
+    }
+}
+
+// Whether a step is one application of a rule: the rule's wires are followed
+// through the instance, so a rewrite of other glyphs, or of glyphs that the
+// rule does not wire this way, is no instance of it however its glyphs read.
+TEST_F(Check, StepsAreInstancesOfTheirRuleWiresIncluded)
+{
+    TShapes shapes(FRules, FTheories);
+    struct Case {
+        const char* key;
+        const char* before;
+        const char* after;
+        bool instance;
+    };
+    const Case cases[] = {
+        // Library steps under another label, which the checker once accepted
+        // (braids and interchanges under a layout label, layout moves whose
+        // boxes stood for a crossing or a plain wire, context passing from
+        // one side of the instance to the other).
+        {"A3r", "x-2.-x-.-2x.x-2.-x-.---2.---2.-x-.x-2.-2x.-x-.x-2", "x-2.-x-.-2x.x-2.-x-.---2.-x-.x-2.-2x.-x-.x-2", false},  // proof 4
+        {"A3", "x-4.-2x-2.-4x.-x-3.-3x-.-2x-2.-x-3.x-4.-4x.-3x-.-2x-2.-x-3.-2x-2.-4x.-3x-", "x-4.-2x-2.-4x.-x-3.-3x-.-2x-2.-x-3.x-4.-4x.-3x-.-x-3.-2x-2.-x-3.-4x.-3x-", false},  // proof 13
+        {"A2", "x-5.-x-4.-2x-3.-3x-2.-4x-.-5x.x-5.-x-4.-2x-3.-3x-2.-4x-.x-5.-x-4.-2x-3.-3x-2.-2x-3.x-5.-x-4.x-5.-2x-3.-x-4", "x-5.-x-4.-2x-3.-3x-2.-4x-.-5x.x-5.-x-4.-2x-3.-3x-2.-4x-.x-5.-x-4.-2x-3.-3x-2.-2x-3.-x-4.x-5.-x-4.-2x-3.-x-4", false},  // proof 14
+        {"A2l", "[f]100--.x-.-x", "x-.-[f]100-.-x", false},  // proof 18
+        {"A3r", "x-.-[f]100-.-x.x-", "x-.-x.--[f]100.x-", false},  // proof 19
+        {"A1<", "<.:10P:K.k<l.k:10P:Kl.kk:10Q:ll.kL00l.L00", "<.:10P:K.kKl.kk:10Q:ll.kL00l.L00", false},  // proof 43
+        {"A1+", "x-4.-x-3.-2x-2.-3x-.x-4.-4x.-3x-.-2x-2.-x-3.x-4.-3x-.-2x-2.-x-3.-3x-.-2x-2", "x-4.-x-3.-2x-2.x-4.-3x-.-4x.-3x-.-2x-2.-x-3.x-4.-3x-.-2x-2.-x-3.-3x-.-2x-2", false},  // proof 63
+        {"A1+m", "x-6.-x-5.-2x-4.-3x-3.x-6.-6x.-5x-.-4x-2.-5x-.-3x-3.-2x-4.-x-5.x-6.-6x.-5x-.-4x-2.-3x-3.-2x-4.-x-5.-5x-.-4x-2.-3x-3.-2x-4.-5x-.-4x-2.-3x-3.-5x-.-4x-2", "x-6.-x-5.-2x-4.-3x-3.x-6.-6x.-5x-.-4x-2.-3x-3.-5x-.-2x-4.-x-5.x-6.-6x.-5x-.-4x-2.-3x-3.-2x-4.-x-5.-5x-.-4x-2.-3x-3.-2x-4.-5x-.-4x-2.-3x-3.-5x-.-4x-2", false},  // proof 64
+        {"A3", "x-3.-x-2.-2x-.-3x.x-3.-x-2.-2x-.-x-2.x-3.-x-2", "x-3.-x-2.-2x-.-3x.x-3.-2x-.-x-2.-2x-.x-3.-x-2", false},  // proof 74
+        {"B4-", "<.K-.k:10Q:l-.L00-.K.k<l.kK-l.kk:10Q:l-l.kL00-l.k:10P:l.L00", "<.K-.k:10Q:l-.L00-.K.k:10P:l.L00", false},  // proof 84
+        {"B2", "[f]100-3.-[g]100-2.-2[h]100-.-3[k]100.x-2.-x-.-2x.x-2.-x-.x-2", "[f]100-3.-[g]100-2.-2[h]100-.x-2.-3[k]100.-x-.-2x.x-2.-x-.x-2", false},  // proof 88
+        {"A1+>", "x-.-x.-2[f]100.[g]100[h]100-", "x-.-x.[g]100[h]100[f]100", false},  // proof 93
+        {"F1", "K.kKl.kk<ll.kkK-ll.kkk:10P:l-ll.kkL00-ll.kkKll.kkk:10Q:lll.kkL00ll.kL00l.L00", "<.K-.k:10P:l-.L00-.K.k:10Q:l.L00", false},  // proof 98
+        {"A3r", "<<.[f]100---.-x-.--[f]100-.-[g]100--.---[g]100", "<<.-x-.[f]100---.--[f]100-.-[g]100--.---[g]100", false},  // proof 99
+        {"A3r", "x21.->.[S]100-.-[S]100.>", "x21.->.-[S]100.[S]100-.>", false},  // proof 100
+        {"A1+>", "<<.<-<-.--x--.-xx-.<-----.--<----.-x-5.>>----.-->>", "<<.<-<-.--x--.<-----.--xx-.--<----.-x-5.>>----.-->>", false},  // proof 128
+        {"C1r", "<.<<.[R]100[R]100[S]100[T]100.-x-.-->.>-.>", "<.<<.[R]100[R]100[S]100[T]100.-x-.->-.>-.>", false},  // proof 130
+        {"A1+>", "<.<-.--<.>>", "<.<<.>>", false},  // proof 133
+        // The same steps under their own labels.
+        {"B3r", "-2x-2.-x-3.-2x-2", "-x-3.-2x-2.-x-3", true},
+        {"A3", "x21.->.[S]100-.-[S]100.>", "x21.->.-[S]100.[S]100-.>", true},
+        {"A3r", "<.<<.[R]100[R]100[S]100[T]100.-x-.-->.>-.>", "<.<<.[R]100[R]100[S]100[T]100.-x-.>--.->.>", true},
+        // A crossing of one wire over the others, some of them beside it.
+        {"B3", "x-3.-x-2.x-3", "-x-2.x-3.-x-2", true},
+        // A box that stands for a block of two columns passes a crossing.
+        {"B2r", "<<.-x12.--[S]100-.->-.--[S]100.>-.>", "<<.---[S]100.-->.-x.--[S]100.>-.>", true},
+        {"B1r", "-<-.---[S]100.--x.---<.----[S]100", "-<-.---[S]100.--<-.---[S]100-.--x21", true},
+        // A frame of three columns beside a discarded wire.
+        {"A3", "K.k<l.kK-l.kk:10P:l-l.kL00-l.kwl.L00", "K.k<l.k-wl.kKl.kk:10P:ll.kL00l.L00", true},
+        // A formula of three columns beside one of one column, in a frame.
+        {"L2", "<.:10P:K.k<l.k:10P:Kl.kk:10Q:ll.kL00l.L00", "<.:10P:K.kKl.kk:10Q:ll.kL00l.L00", true},
+    };
+    for (const Case& c : cases) {
+        TGrid before("before"), after("after");
+        before.Parse(c.before);
+        after.Parse(c.after);
+        TInstance instance;
+        EXPECT_EQ(shapes.Find(before, after, *FRules.FindKey(c.key), &instance), c.instance)
+            << c.key << ": " << c.before << " -> " << c.after;
     }
 }
 
