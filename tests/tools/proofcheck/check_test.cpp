@@ -296,6 +296,38 @@ TEST_F(Check, FiguresCountStepsGlyphsAndRegions)
     EXPECT_NE(report.find("glyphs absent: ! n ) K k l L _ : w"), std::string::npos) << report;
 }
 
+// Steps by kind, and proofs that are the mirror or upside-down image of
+// another step for step, under the image of each rule.
+TEST_F(Check, FiguresFindImagesOfProofs)
+{
+    auto text = [](const char* first, const char* label, const char* second) {
+        return std::string("2\r\n1,(0,1),0,2,0\r\n\r\n") + first + "\r\n0,(0,0),-1,-1,0\r\n" + label + "\r\n" + second +
+               "\r\n";
+    };
+    TLibraryStats figures;
+    figures.Rules = &FRules;
+    figures.Add(text(">-.>", "C1.  >-.> = ->.>", "->.>"), "monoid", 1);
+    figures.Add(text("<.<-", "C3.  <.<- = <.-<", "<.-<"), "monoid", 2);
+    figures.Add(text("[f]100-.x", "B1.  f-.x = x.-f", "x.-[f]100"), "symmetric", 3);
+    figures.Add(text("-[f]100.x", "B2.  -f.x = x.f-", "x.[f]100-"), "symmetric", 4);
+    // The mirror's diagrams under a label that is no image of the rule.
+    figures.Add(text("<.<-", "C3.  <.-< = <.<-", "<.-<"), "monoid", 5);
+    figures.Add(text("-x.x-", "A1.  col = id.col", "--.-x.x-"), "symmetric", 6);
+    EXPECT_EQ(figures.ImagePairs(true), std::vector<std::string>({"1/2"}));
+    EXPECT_EQ(figures.ImagePairs(false), std::vector<std::string>({"3/4"}));
+    EXPECT_EQ(figures.LayoutSteps, 1);
+    EXPECT_EQ(figures.CrossingSteps, 2);
+    EXPECT_EQ(figures.AlgebraicSteps, 3);
+    std::string report = figures.Report();
+    EXPECT_NE(report.find("steps by kind: layout (A) 1, crossing (B) 2, definitions 0, algebraic 3 (50 %)"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("mirror pairs: 1 (1/2)\nupside-down pairs: 1 (3/4)\n"), std::string::npos) << report;
+    // Images of glyphs: copying and merging, units and counits, crossings,
+    // boxes and nodes read from the other side; frame bars upside down.
+    EXPECT_EQ(ImageGrid("[f]012.x21.:10P:K", true), ":01P:L11.x12.[f]021");
+    EXPECT_EQ(ImageGrid("kx21-2.n<l", false), "-2x12l.k<n");
+}
+
 TEST_F(Check, TheCommandLineReportsFaultsAndUsage)
 {
     std::string rules = std::string(ZANTHE_PROOF_DIR) + "/rules.table";
