@@ -1,6 +1,7 @@
 #include "tools/proofcheck/check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -429,6 +430,162 @@ std::vector<std::string> TChecker::CheckRules() const
     return faults;
 }
 
+namespace {
+
+// One cell of a grid line as written: its glyph character, its parameters
+// (every one written out), its caption and its label.
+struct TCellText {
+    char Glyph = '-';
+    std::string Digits, Caption, Label;
+};
+
+typedef std::vector<std::vector<TCellText>> TGridText;
+
+// How many parameters a glyph character takes.
+size_t ParameterCount(char glyph)
+{
+    switch (glyph) {
+    case 'x': case 'K': case 'L': case ':': return 2;
+    case '[': return 3;
+    case 'k': case 'l': return 0;
+    default: return 1;
+    }
+}
+
+TGridText ReadGridText(const std::string& line)
+{
+    TGridText columns(1);
+    size_t i = 0;
+    auto digits = [&](size_t count) {
+        std::string out;
+        while (out.size() < count && i < line.size() && line[i] >= '0' && line[i] <= '9')
+            out += line[i++];
+        while (out.size() < count)
+            out += '1';
+        return out;
+    };
+    auto delimited = [&](char close) {
+        std::string out;
+        while (i < line.size() && line[i] != close)
+            out += line[i++];
+        i++;
+        return out;
+    };
+    while (i < line.size()) {
+        if (line[i] == '.') {
+            columns.push_back({});
+            i++;
+            continue;
+        }
+        TCellText cell;
+        cell.Glyph = line[i++];
+        if (cell.Glyph == '[') {
+            cell.Caption = delimited(']');
+            cell.Digits = digits(3);
+        } else {
+            cell.Digits = digits(ParameterCount(cell.Glyph));
+            if (cell.Glyph == ':')
+                cell.Caption = delimited(':');
+        }
+        if (i < line.size() && line[i] == '\'') {
+            i++;
+            cell.Label = delimited('\'');
+        }
+        columns.back().push_back(cell);
+    }
+    return columns;
+}
+
+std::string WriteGridText(const TGridText& columns)
+{
+    std::string out;
+    for (size_t j = 0; j < columns.size(); j++) {
+        out += j ? "." : "";
+        for (const TCellText& cell : columns[j]) {
+            out += cell.Glyph;
+            if (cell.Glyph == '[')
+                out += cell.Caption + "]" + cell.Digits;
+            else if (cell.Glyph == ':')
+                out += cell.Digits + cell.Caption + ":";
+            else
+                out += cell.Digits;
+            if (!cell.Label.empty())
+                out += "'" + cell.Label + "'";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string CanonicalGrid(const std::string& line)
+{
+    return WriteGridText(ReadGridText(line));
+}
+
+std::string ImageGrid(const std::string& line, bool mirror)
+{
+    TGridText columns = ReadGridText(line);
+    if (mirror)
+        std::reverse(columns.begin(), columns.end());
+    for (std::vector<TCellText>& column : columns) {
+        if (!mirror)
+            std::reverse(column.begin(), column.end());
+        for (TCellText& cell : column) {
+            const std::string pairs = mirror ? "<>nw!)KL" : "kl";
+            size_t at = pairs.find(cell.Glyph);
+            if (at != std::string::npos)
+                cell.Glyph = pairs[at ^ 1];
+            // A crossing's bundles trade places either way; a box or node
+            // read from the right has its inputs and outputs exchanged.
+            if (cell.Glyph == 'x' || (mirror && cell.Glyph == ':'))
+                std::swap(cell.Digits[0], cell.Digits[1]);
+            if (mirror && cell.Glyph == '[')
+                std::swap(cell.Digits[1], cell.Digits[2]);
+        }
+    }
+    return WriteGridText(columns);
+}
+
+std::vector<std::string> TLibraryStats::ImagePairs(bool mirror) const
+{
+    // Each rule's image: the rule whose sides are the images of its sides;
+    // a rule without one (a definition) is its own.
+    std::map<std::string, std::string> images;
+    for (size_t k = 0; Rules && k < Rules->Rules().size(); k++) {
+        const TRule& rule = Rules->Rules()[k];
+        const std::string lhs = ImageGrid(rule.Lhs, mirror), rhs = ImageGrid(rule.Rhs, mirror);
+        images[rule.Label] = rule.Label;
+        for (const TRule& other : Rules->Rules()) {
+            if (CanonicalGrid(other.Lhs) == lhs && CanonicalGrid(other.Rhs) == rhs) {
+                images[rule.Label] = other.Label;
+                break;
+            }
+        }
+    }
+    std::vector<std::vector<std::string>> imaged(Texts.size()), canonical(Texts.size());
+    for (size_t p = 0; p < Texts.size(); p++) {
+        for (const std::string& grid : Texts[p].Grids) {
+            imaged[p].push_back(ImageGrid(grid, mirror));
+            canonical[p].push_back(CanonicalGrid(grid));
+        }
+    }
+    std::vector<std::string> pairs;
+    for (size_t a = 0; a < Texts.size(); a++) {
+        for (size_t b = a + 1; b < Texts.size(); b++) {
+            bool same = Texts[a].Grids.size() == Texts[b].Grids.size();
+            for (size_t i = 0; same && i < Texts[a].Grids.size(); i++) {
+                auto image = images.find(Texts[a].Labels[i]);
+                const std::string label = image == images.end() ? Texts[a].Labels[i] : image->second;
+                same = imaged[a][i] == canonical[b][i] && label == Texts[b].Labels[i];
+            }
+            if (same)
+                pairs.push_back(std::to_string(Texts[a].Number) + "/" + std::to_string(Texts[b].Number));
+        }
+    }
+    return pairs;
+}
+
 void TLibraryStats::Add(const std::string& text, const std::string& theory, int number)
 {
     std::vector<std::string> lines;
@@ -452,7 +609,22 @@ void TLibraryStats::Add(const std::string& text, const std::string& theory, int 
     else
         HugeProofs++;
     const char* chars = "?-x<>!n)KklL[_:w";
+    TSteps record;
+    record.Number = number;
     for (int i = 0; i < steps; i++) {
+        const std::string& label = lines[2 + 3 * static_cast<size_t>(i)];
+        record.Labels.push_back(label);
+        record.Grids.push_back(lines[3 + 3 * static_cast<size_t>(i)]);
+        if (i > 0) {
+            if (label.compare(0, std::string(kDefinitionPrefix).size(), kDefinitionPrefix) == 0)
+                DefinitionSteps++;
+            else if (label.size() > 1 && label[0] == 'A' && label[1] >= '0' && label[1] <= '9')
+                LayoutSteps++;
+            else if (label.size() > 1 && label[0] == 'B' && label[1] >= '0' && label[1] <= '9')
+                CrossingSteps++;
+            else
+                AlgebraicSteps++;
+        }
         int values[6];
         if (ParseHeader(lines[1 + 3 * static_cast<size_t>(i)], values) && values[3] != -1) {
             if (values[3] < values[4])
@@ -477,6 +649,7 @@ void TLibraryStats::Add(const std::string& text, const std::string& theory, int 
             }
         }
     }
+    Texts.push_back(record);
 }
 
 std::string TLibraryStats::Report() const
@@ -518,7 +691,18 @@ std::string TLibraryStats::Report() const
     out << "\ntheories:";
     for (const auto& entry : Theories)
         out << " " << entry.first << " " << entry.second << ";";
-    out << "\n";
+    const int rewrites = LayoutSteps + CrossingSteps + DefinitionSteps + AlgebraicSteps;
+    char share[32];
+    std::snprintf(share, sizeof share, "%.0f %%", rewrites ? 100.0 * AlgebraicSteps / rewrites : 0.0);
+    out << "\nsteps by kind: layout (A) " << LayoutSteps << ", crossing (B) " << CrossingSteps << ", definitions "
+        << DefinitionSteps << ", algebraic " << AlgebraicSteps << " (" << share << ")\n";
+    for (bool mirror : {true, false}) {
+        const std::vector<std::string> pairs = ImagePairs(mirror);
+        out << (mirror ? "mirror pairs: " : "upside-down pairs: ") << pairs.size();
+        for (size_t k = 0; k < pairs.size(); k++)
+            out << (k ? ", " : " (") << pairs[k];
+        out << (pairs.empty() ? "\n" : ")\n");
+    }
     return out.str();
 }
 

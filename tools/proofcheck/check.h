@@ -60,10 +60,33 @@ struct TLibraryStats {
     std::map<std::string, int> Glyphs;  // occurrences by glyph character, "'label'" for labelled glyphs
     std::map<std::string, int> Theories;
     std::vector<int> Numbers;
+    // Steps by the kind of their rule: layout (A), crossing (B), definitions,
+    // and algebraic, every other rule.
+    int LayoutSteps = 0, CrossingSteps = 0, DefinitionSteps = 0, AlgebraicSteps = 0;
+    // The labels and grid lines of every proof, for the images of one
+    // another; the rule table gives each rule's mirror and upside-down image.
+    struct TSteps {
+        int Number = 0;
+        std::vector<std::string> Labels, Grids;
+    };
+    std::vector<TSteps> Texts;
+    const TRuleTable* Rules = nullptr;
 
     void Add(const std::string& text, const std::string& theory, int number);
     std::string Report() const;
+    // The pairs "a/b" of proofs, a < b, whose every diagram is the image of
+    // the other's (mirror: columns reversed and inputs and outputs exchanged;
+    // otherwise upside down: each column read bottom to top), step for step
+    // under the image of each rule.
+    std::vector<std::string> ImagePairs(bool mirror) const;
 };
+
+// The image of a grid line: its mirror (columns reversed, inputs and outputs
+// exchanged) or upside down (each column read bottom to top), written with
+// every parameter of every glyph.
+std::string ImageGrid(const std::string& line, bool mirror);
+// The grid line with every parameter of every glyph written out.
+std::string CanonicalGrid(const std::string& line);
 
 // Formats a fault for people, with the grid lines of the step and the one
 // before it.

@@ -164,6 +164,7 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
         }
     }
     TLibraryStats figures;
+    figures.Rules = &rules;
     int passed = 0;
     for (const std::string& path : texts) {
         int number = TextNumber(path);

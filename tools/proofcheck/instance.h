@@ -42,14 +42,36 @@ struct TPatternCell {
     bool Strict = false;    // a side of nothing but plain wires: '-' and '_' differ
     bool FromEdge = false;  // its wires come straight from the side's left edge
     bool ToEdge = false;    // its wires go straight to the side's right edge
+    // The wires of the side that enter and leave the cell, top to bottom (ids
+    // into TPattern::Fixed); a plain run passes its wires on, a crossing
+    // passes the first Split of them below the rest.
+    std::vector<int> In, Out;
+    int Split = 0;
 };
 
 struct TPatternColumn {
     std::vector<TPatternCell> Cells;
     bool PlainOnly = false;  // a column of plain wires: may also match no column
+    // One box that stands for any diagram, beside plain wires and frame bars
+    // only: the box may stand for a block of several columns, each of which
+    // carries the plain wires and bars beside it.
+    bool Stretches = false;
 };
 
-typedef std::vector<TPatternColumn> TPattern;
+// One side of a rule, and how its wires connect its cells.
+struct TPattern {
+    std::vector<TPatternColumn> Columns;
+    std::vector<bool> Fixed;  // by wire id: the wire meets a glyph of fixed arity
+    std::vector<int> Inputs, Outputs;  // the wires of the side's left and right edges
+    // The side is a diagram whose wires can be followed: every column takes
+    // the wires the column before gives. A box with no wires (`[c]`, any
+    // column) leaves only the columns' order to check.
+    bool Wired = false;
+    bool Stretches = false;  // some column may match several columns
+    // A rule of boxes and plain wires alone (a layout rule): a column beside
+    // its instance holds plain wires only.
+    bool Exact = false;
+};
 
 class TShapes {
 public:

@@ -62,9 +62,10 @@ bool SameColumn(const TVec* a, const TVec* b);
 
 struct TSourceStep {
     std::string Key;        // rule key, empty for the first step
-    // The step is not matched against its rule's sides: a rule whose boxes
-    // stand here for diagrams of several columns, which the matcher does not
-    // take apart. Checked for its label, theory and meaning only.
+    // The step is not matched against its rule's sides: a rule whose box
+    // stands here for a block of several columns beside a glyph in a later
+    // column of the block, which the matcher does not take apart. Checked for
+    // its label, theory and meaning only.
     bool Loose = false;
     std::string Grid;
     bool FixedRegion = false;  // the header's Flag and region are given

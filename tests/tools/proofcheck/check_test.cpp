@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "proof/glyph.h"
+#include "proof/grid.h"
 #include "tools/proofcheck/cli.h"
 
 namespace {
@@ -80,6 +81,66 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
         EXPECT_TRUE(fault.Found) << c.number;
         EXPECT_EQ(fault.Step, c.step) << c.number;
         EXPECT_EQ(fault.Message, c.reason) << c.number;
+    }
+}
+
+// Whether a step is one application of a rule: the rule's wires are followed
+// through the instance, so a rewrite of other glyphs, or of glyphs that the
+// rule does not wire this way, is no instance of it however its glyphs read.
+TEST_F(Check, StepsAreInstancesOfTheirRuleWiresIncluded)
+{
+    TShapes shapes(FRules, FTheories);
+    struct Case {
+        const char* key;
+        const char* before;
+        const char* after;
+        bool instance;
+    };
+    const Case cases[] = {
+        // Steps of the shipped proofs under another label, which the checker
+        // once accepted
+        // (braids and interchanges under a layout label, layout moves whose
+        // boxes stood for a crossing or a plain wire, context passing from
+        // one side of the instance to the other).
+        {"A3r", "x-2.-x-.-2x.x-2.-x-.---2.---2.-x-.x-2.-2x.-x-.x-2", "x-2.-x-.-2x.x-2.-x-.---2.-x-.x-2.-2x.-x-.x-2", false},
+        {"A3", "x-4.-2x-2.-4x.-x-3.-3x-.-2x-2.-x-3.x-4.-4x.-3x-.-2x-2.-x-3.-2x-2.-4x.-3x-", "x-4.-2x-2.-4x.-x-3.-3x-.-2x-2.-x-3.x-4.-4x.-3x-.-x-3.-2x-2.-x-3.-4x.-3x-", false},
+        {"A2", "x-5.-x-4.-2x-3.-3x-2.-4x-.-5x.x-5.-x-4.-2x-3.-3x-2.-4x-.x-5.-x-4.-2x-3.-3x-2.-2x-3.x-5.-x-4.x-5.-2x-3.-x-4", "x-5.-x-4.-2x-3.-3x-2.-4x-.-5x.x-5.-x-4.-2x-3.-3x-2.-4x-.x-5.-x-4.-2x-3.-3x-2.-2x-3.-x-4.x-5.-x-4.-2x-3.-x-4", false},
+        {"A2l", "[f]100--.x-.-x", "x-.-[f]100-.-x", false},
+        {"A3r", "x-.-[f]100-.-x.x-", "x-.-x.--[f]100.x-", false},
+        {"A1<", "<.:10P:K.k<l.k:10P:Kl.kk:10Q:ll.kL00l.L00", "<.:10P:K.kKl.kk:10Q:ll.kL00l.L00", false},
+        {"A1+", "x-4.-x-3.-2x-2.-3x-.x-4.-4x.-3x-.-2x-2.-x-3.x-4.-3x-.-2x-2.-x-3.-3x-.-2x-2", "x-4.-x-3.-2x-2.x-4.-3x-.-4x.-3x-.-2x-2.-x-3.x-4.-3x-.-2x-2.-x-3.-3x-.-2x-2", false},
+        {"A1+m", "x-6.-x-5.-2x-4.-3x-3.x-6.-6x.-5x-.-4x-2.-5x-.-3x-3.-2x-4.-x-5.x-6.-6x.-5x-.-4x-2.-3x-3.-2x-4.-x-5.-5x-.-4x-2.-3x-3.-2x-4.-5x-.-4x-2.-3x-3.-5x-.-4x-2", "x-6.-x-5.-2x-4.-3x-3.x-6.-6x.-5x-.-4x-2.-3x-3.-5x-.-2x-4.-x-5.x-6.-6x.-5x-.-4x-2.-3x-3.-2x-4.-x-5.-5x-.-4x-2.-3x-3.-2x-4.-5x-.-4x-2.-3x-3.-5x-.-4x-2", false},
+        {"A3", "x-3.-x-2.-2x-.-3x.x-3.-x-2.-2x-.-x-2.x-3.-x-2", "x-3.-x-2.-2x-.-3x.x-3.-2x-.-x-2.-2x-.x-3.-x-2", false},
+        {"B4-", "<.K-.k:10Q:l-.L00-.K.k<l.kK-l.kk:10Q:l-l.kL00-l.k:10P:l.L00", "<.K-.k:10Q:l-.L00-.K.k:10P:l.L00", false},
+        {"B2", "[f]100-3.-[g]100-2.-2[h]100-.-3[k]100.x-2.-x-.-2x.x-2.-x-.x-2", "[f]100-3.-[g]100-2.-2[h]100-.x-2.-3[k]100.-x-.-2x.x-2.-x-.x-2", false},
+        {"A1+>", "x-.-x.-2[f]100.[g]100[h]100-", "x-.-x.[g]100[h]100[f]100", false},
+        {"F1", "K.kKl.kk<ll.kkK-ll.kkk:10P:l-ll.kkL00-ll.kkKll.kkk:10Q:lll.kkL00ll.kL00l.L00", "<.K-.k:10P:l-.L00-.K.k:10Q:l.L00", false},
+        {"A3r", "<<.[f]100---.-x-.--[f]100-.-[g]100--.---[g]100", "<<.-x-.[f]100---.--[f]100-.-[g]100--.---[g]100", false},
+        {"A3r", "x21.->.[S]100-.-[S]100.>", "x21.->.-[S]100.[S]100-.>", false},
+        {"A1+>", "<<.<-<-.--x--.-xx-.<-----.--<----.-x-5.>>----.-->>", "<<.<-<-.--x--.<-----.--xx-.--<----.-x-5.>>----.-->>", false},
+        {"C1r", "<.<<.[R]100[R]100[S]100[T]100.-x-.-->.>-.>", "<.<<.[R]100[R]100[S]100[T]100.-x-.->-.>-.>", false},
+        {"A1+>", "<.<-.--<.>>", "<.<<.>>", false},
+        // The same steps under their own labels.
+        {"B3r", "-2x-2.-x-3.-2x-2", "-x-3.-2x-2.-x-3", true},
+        {"A3", "x21.->.[S]100-.-[S]100.>", "x21.->.-[S]100.[S]100-.>", true},
+        {"A3r", "<.<<.[R]100[R]100[S]100[T]100.-x-.-->.>-.>", "<.<<.[R]100[R]100[S]100[T]100.-x-.>--.->.>", true},
+        // A crossing of one wire over the others, some of them beside it.
+        {"B3", "x-3.-x-2.x-3", "-x-2.x-3.-x-2", true},
+        // A box that stands for a block of two columns passes a crossing.
+        {"B2r", "<<.-x12.--[S]100-.->-.--[S]100.>-.>", "<<.---[S]100.-->.-x.--[S]100.>-.>", true},
+        {"B1r", "-<-.---[S]100.--x.---<.----[S]100", "-<-.---[S]100.--<-.---[S]100-.--x21", true},
+        // A frame of three columns beside a discarded wire.
+        {"A3", "K.k<l.kK-l.kk:10P:l-l.kL00-l.kwl.L00", "K.k<l.k-wl.kKl.kk:10P:ll.kL00l.L00", true},
+        // A formula of three columns beside one of one column, in a frame.
+        {"L2", "<.:10P:K.k<l.k:10P:Kl.kk:10Q:ll.kL00l.L00", "<.:10P:K.kKl.kk:10Q:ll.kL00l.L00", true},
+    };
+    for (const Case& c : cases) {
+        TGrid before("before"), after("after");
+        before.Parse(c.before);
+        after.Parse(c.after);
+        TInstance instance;
+        EXPECT_EQ(shapes.Find(before, after, *FRules.FindKey(c.key), &instance), c.instance)
+            << c.key << ": " << c.before << " -> " << c.after;
     }
 }
 
@@ -233,6 +294,38 @@ TEST_F(Check, FiguresCountStepsGlyphsAndRegions)
     std::string report = figures.Report();
     EXPECT_NE(report.find("numbered 1 to 3, 2 numbers missing"), std::string::npos) << report;
     EXPECT_NE(report.find("glyphs absent: ! n ) K k l L _ : w"), std::string::npos) << report;
+}
+
+// Steps by kind, and proofs that are the mirror or upside-down image of
+// another step for step, under the image of each rule.
+TEST_F(Check, FiguresFindImagesOfProofs)
+{
+    auto text = [](const char* first, const char* label, const char* second) {
+        return std::string("2\r\n1,(0,1),0,2,0\r\n\r\n") + first + "\r\n0,(0,0),-1,-1,0\r\n" + label + "\r\n" + second +
+               "\r\n";
+    };
+    TLibraryStats figures;
+    figures.Rules = &FRules;
+    figures.Add(text(">-.>", "C1.  >-.> = ->.>", "->.>"), "monoid", 1);
+    figures.Add(text("<.<-", "C3.  <.<- = <.-<", "<.-<"), "monoid", 2);
+    figures.Add(text("[f]100-.x", "B1.  f-.x = x.-f", "x.-[f]100"), "symmetric", 3);
+    figures.Add(text("-[f]100.x", "B2.  -f.x = x.f-", "x.[f]100-"), "symmetric", 4);
+    // The mirror's diagrams under a label that is no image of the rule.
+    figures.Add(text("<.<-", "C3.  <.-< = <.<-", "<.-<"), "monoid", 5);
+    figures.Add(text("-x.x-", "A1.  col = id.col", "--.-x.x-"), "symmetric", 6);
+    EXPECT_EQ(figures.ImagePairs(true), std::vector<std::string>({"1/2"}));
+    EXPECT_EQ(figures.ImagePairs(false), std::vector<std::string>({"3/4"}));
+    EXPECT_EQ(figures.LayoutSteps, 1);
+    EXPECT_EQ(figures.CrossingSteps, 2);
+    EXPECT_EQ(figures.AlgebraicSteps, 3);
+    std::string report = figures.Report();
+    EXPECT_NE(report.find("steps by kind: layout (A) 1, crossing (B) 2, definitions 0, algebraic 3 (50 %)"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("mirror pairs: 1 (1/2)\nupside-down pairs: 1 (3/4)\n"), std::string::npos) << report;
+    // Images of glyphs: copying and merging, units and counits, crossings,
+    // boxes and nodes read from the other side; frame bars upside down.
+    EXPECT_EQ(ImageGrid("[f]012.x21.:10P:K", true), ":01P:L11.x12.[f]021");
+    EXPECT_EQ(ImageGrid("kx21-2.n<l", false), "-2x12l.k<n");
 }
 
 TEST_F(Check, TheCommandLineReportsFaultsAndUsage)
