@@ -20,7 +20,7 @@ def parse(argv, outputs, inputs=None):
     def usage(problem):
         lines = [problem, 'usage: %s FOLDER %s' % (os.path.basename(argv[0]),
                                                   ' '.join('%s N' % name for name in names))]
-        lines += ['  %-9s %s' % (name, title) for name, title in names.items()]
+        lines += ['  %-11s %s' % (name, title) for name, title in names.items()]
         sys.exit('\n'.join(lines))
 
     if len(argv) < 4 or len(argv) % 2:
