@@ -1,9 +1,17 @@
 # The antipode reverses products: S(ab) = S(b)S(a), by convolution in the
 # maps from pairs: F = S.m, M = m, G = m.(S x S).swap; F = F*e = F*(M*G) =
 # (F*M)*G = e*G = G.
+#   antipode.py FOLDER reverses N lemma N
+#   reverses  "The antipode reverses products"
+#   lemma     "The reversed product of antipodes inverts the product"
+# The mirror image, "The antipode reverses copying", is made by mirror.py.
 import os
 import sys
-out = sys.argv[1]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import targets
+
+folder, numbers = targets.parse(sys.argv, {'reverses': 'The antipode reverses products',
+                                           'lemma': 'The reversed product of antipodes inverts the product'})
 
 xchain = [
     ('start', '<2.>x.-[S]100[S]100.->.>'),
@@ -76,16 +84,16 @@ head = '''# The antipode reverses products: S(ab) = S(b)S(a). In the convolution
 title   The antipode reverses products
 theorem S(ab) = S(b)S(a) in any Hopf algebra
 theory  hopf
+notable
 '''
-text = head + '\n' + '\n'.join('%-7s %s' % l for l in lines) + '\n'
-open(out + '/67.proof', 'w').write(text)
 lemma = '''# The product m of a Hopf algebra has G, the product of the antipodes in
 # reverse order, as a right convolution inverse: a1 b1 S(b2) S(a2) = e(a)e(b)1.
 # The copies of b meet first and cancel by the antipode law; then those of a.
 title   The reversed product of antipodes inverts the product
 theorem the product times S(b)S(a), on the two copies of a pair (a, b), is the counit of a and b times 1
 theory  hopf
-
-''' + '\n'.join('%-7s %s' % l for l in xchain) + '\n'
-open(out + '/68.proof', 'w').write(lemma)
-print(len(lines), len(xchain))
+'''
+if 'reverses' in numbers:
+    targets.write(folder, numbers['reverses'], head, ['%-7s %s' % l for l in lines])
+if 'lemma' in numbers:
+    targets.write(folder, numbers['lemma'], lemma, ['%-7s %s' % l for l in xchain])

@@ -1,12 +1,14 @@
 # The tensor square of a bialgebra is a bialgebra: copying a product of pairs
-# equals multiplying the copies of the pairs. Writes the proof source.
+# equals multiplying the copies of the pairs.
+#   bialgebra_pairs.py FOLDER pairs N    "The bialgebra law for pairs"
 import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from words import WordProof, reduce_proof, transform, cross
 from mirror import mirror_grid, RULES as MIRROR
+import targets
 
-out, number = sys.argv[1], int(sys.argv[2])
+folder, numbers = targets.parse(sys.argv, {'pairs': 'The bialgebra law for pairs'})
 lines = []
 
 def step(key, grid):
@@ -88,6 +90,6 @@ head = '''# The tensor square of a bialgebra is a bialgebra. Copying a product o
 title   The bialgebra law for pairs
 theorem in the tensor square of a bialgebra, copying the product of two pairs equals multiplying the copies of the pairs
 theory  hopf
+notable
 '''
-open('%s/%d.proof' % (out, number), 'w').write(head + '\n' + '\n'.join(lines) + '\n')
-print(number, len(lines), max(len(l) for l in lines))
+targets.write(folder, numbers['pairs'], head, lines)

@@ -3,11 +3,16 @@
 # itself (the Eckmann-Hilton argument). Writes the two proof sources: each m
 # is turned into the product by interchange, the product's laws apply, and
 # the products are turned back.
-#   interchange.py FOLDER NUMBER_ASSOCIATIVE NUMBER_MEDIAL
+#   interchange.py FOLDER order N itself N
+#   order   "Four factors of an interchanging operation in any order"
+#   itself  "An interchanging operation interchanges with itself"
 import os
 import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import targets
 
-out, number, medial_number = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+out, numbers = targets.parse(sys.argv, {'order': 'Four factors of an interchanging operation in any order',
+                                        'itself': 'An interchanging operation interchanges with itself'})
 
 # m = >: a m b = (a1) m (1b) = (a m 1)(1 m b) = ab.
 OPERATION = [
@@ -111,15 +116,18 @@ generator :m: =>
 """ % (steps[0][1], backward[0][1])
 
 
-def write(number, header, steps):
-    with open(os.path.join(out, '%d.proof' % number), 'w') as f:
+def write(name, header, steps):
+    if name not in numbers:
+        return
+    number = numbers[name]
+    with open(targets.path(out, number), 'w') as f:
         f.write(header)
         for key, grid in steps:
             f.write('%-7s %s\n' % (key, grid))
-    print(number, len(steps) - 1, 'steps')
+    print('%d.proof: %d steps' % (number, len(steps) - 1))
 
 
-write(number, HEADER, steps)
+write('order', HEADER, steps)
 
 # (a m b) m (c m d) = (a m c) m (b m d): the outer m becomes the product,
 # interchange exchanges the roles, and the two products become m again.
@@ -150,4 +158,4 @@ generator :e: =n
 generator :m: =>
 
 """ % (steps[0][1], steps[-1][1])
-write(medial_number, MEDIAL, steps)
+write('itself', MEDIAL, steps)

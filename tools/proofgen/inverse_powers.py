@@ -2,11 +2,15 @@
 # cocommutative Hopf algebra, assembled from derivations that the library
 # already checks:
 #
-#   python3 inverse_powers.py FOLDER 321 322
+#   inverse_powers.py FOLDER involution N squaring N eighth N cube N
 #
-# writes the steps of "Three inverse squarings are the inverse eighth power"
-# (321) and "The cube commutes with the inverse square" (322) after the header
-# of FOLDER/N.proof (everything before its start line is kept).
+# reads "The antipode of a commutative Hopf algebra is an involution"
+# (involution) and "Squaring is multiplicative" (squaring), and writes the
+# steps of "Three inverse squarings are the inverse eighth power" (eighth) and
+# "The cube commutes with the inverse square" (cube) after the header of
+# FOLDER/N.proof (everything before its start line is kept, so the source must
+# exist). "Squaring preserves copying" is the mirror image of "Squaring is
+# multiplicative" and is drawn here from it.
 #
 # Both rest on one lemma, drawn here and not checked in as a proof of its own:
 # the inverse square is multiplicative, >.<.SS.> = <<.SSSS.>>.> (the antipode
@@ -19,6 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from steps import embed, read_steps, reverse  # noqa: E402
 from mirror import mirror_source  # noqa: E402
+import targets  # noqa: E402
 
 S = '[S]100'
 
@@ -43,12 +48,18 @@ def joined(first, second):
     return first + second[1:]
 
 
-def multiplicative(folder):
+def mirrored(derivation):
+    """The mirror image of a derivation."""
+    text = '\n'.join('%s %s' % step for step in derivation)
+    return [tuple(line.split()) for line in mirror_source(text, '').strip().split('\n')]
+
+
+def multiplicative(inputs):
     """p-2(uv) = p-2(u)p-2(v): >.<.SS.> = <<.SSSS.>>.>"""
     out = steps('''start >.<.SS.>
 C6r >.<.x.SS.>
 H7r >.<.>.S''')
-    out = joined(out, embed(read_steps(os.path.join(folder, '132.proof')), '', '.' + S))
+    out = joined(out, embed(inputs['squaring'], '', '.' + S))
     return joined(out, steps('''A2lr <<.>>.>.S
 C5r <<.>>.x.>.S
 H7 <<.>>.x.x.SS.>
@@ -61,14 +72,13 @@ C6 <<.--x.S4.>>.>
 C6 <<.S4.>>.>'''))
 
 
-def copying(folder):
+def copying(inputs):
     """The mirror image: <.SS.>.< = <.<<.SSSS.>>"""
-    text = '\n'.join('%s %s' % step for step in multiplicative(folder))
-    return [tuple(line.split()) for line in mirror_source(text, '').strip().split('\n')]
+    return mirrored(multiplicative(inputs))
 
 
-def eighth_power(folder):
-    m = multiplicative(folder)
+def eighth_power(inputs):
+    m = multiplicative(inputs)
     out = steps('''start <.SS.>.<.SS.>.<.SS.>
 C6r <.x.SS.>.<.SS.>.<.SS.>
 H7r <.>.S.<.SS.>.<.SS.>
@@ -78,9 +88,10 @@ H10 <.>.<.SS.x.>.S.<.SS.>
 C5 <.>.<.SS.>.S.<.SS.>
 C6r <.>.<.x.SS.>.S.<.SS.>
 H7r <.>.<.>.S.S.<.SS.>''')
-    out = joined(out, embed(read_steps(os.path.join(folder, '78.proof')), '<.>.<.>.', '.<.' + S + S + '.>'))
+    out = joined(out, embed(inputs['involution'], '<.>.<.>.', '.<.' + S + S + '.>'))
     out += steps('A1- <.>.<.>.<.SS.>')
-    out = joined(out, embed(read_steps(os.path.join(folder, '133.proof')), '', '.>.<.' + S + S + '.>'))
+    # "Squaring preserves copying", the mirror image of "Squaring is multiplicative".
+    out = joined(out, embed(mirrored(inputs['squaring']), '', '.>.<.' + S + S + '.>'))
     out = joined(out, embed(m, '<.<<.>>.', ''))
     out += steps('''A2r <.<<.>--.->.<<.S4.>>.>
 A2r <.<<.>--.->.<-.--<.S4.>>.>
@@ -107,8 +118,8 @@ A2 <.<<.<<<<.S4S4.>>>>.>--.->.>
 A2 <.<<.<<<<.S4S4.>>>>.>>.>''')
 
 
-def cube(folder):
-    m, d = multiplicative(folder), copying(folder)
+def cube(inputs):
+    m, d = multiplicative(inputs), copying(inputs)
     left = embed(d, '', '.<-.>-.>')
     left += steps('''A2r <.<<.S4.>--.->.<-.>-.>
 A3r <.<<.S4.>--.<--.-->.>-.>
@@ -134,13 +145,23 @@ A3r <.<-.>-.<-.SS-.>-.-<.-SS.->.>''')
     return joined(left, reverse(right))
 
 
-PROOFS = {'321': eighth_power, '322': cube}
+INPUTS = {'involution': 'The antipode of a commutative Hopf algebra is an involution',
+          'squaring': 'Squaring is multiplicative'}
+PROOFS = {'eighth': ('Three inverse squarings are the inverse eighth power', eighth_power),
+          'cube': ('The cube commutes with the inverse square', cube)}
 
 if __name__ == '__main__':
-    folder = sys.argv[1]
-    for number in sys.argv[2:]:
-        path = os.path.join(folder, number + '.proof')
+    folder, numbers = targets.parse(sys.argv, dict((name, title) for name, (title, _) in PROOFS.items()), INPUTS)
+    inputs = dict((name, read_steps(targets.path(folder, numbers[name]))) for name in INPUTS)
+    for name, (title, make) in PROOFS.items():
+        if name not in numbers:
+            continue
+        path = targets.path(folder, numbers[name])
+        if not os.path.exists(path):
+            sys.exit('%s: the source of "%s" must exist; its header is kept' % (path, title))
         text = open(path).read()
         header = text[:text.index('\nstart')] + '\n'
-        body = ''.join('%-7s %s\n' % step for step in PROOFS[number](folder))
-        open(path, 'w').write(header + body)
+        body = ''.join('%-7s %s\n' % step for step in make(inputs))
+        with open(path, 'w') as f:
+            f.write(header + body)
+        print('%d.proof: %d steps' % (numbers[name], body.count('\n') - 1))

@@ -1,11 +1,13 @@
-# The longer logic proofs: proof by cases (246), the constructive dilemma
-# (247) and reductio ad absurdum (248). Their diagrams hold several formulas
+# The longer logic proofs: "Proof by cases", "Constructive dilemma" and
+# "Reductio ad absurdum". Their diagrams hold several formulas
 # on parallel wires inside one outer frame; the helpers below draw a formula
 # (a list of columns for one wire) on wire i of n, or several formulas side
 # by side, so each step is written by which formula sits on which wire.
-# Usage: make_logic.py FOLDER  (writes FOLDER/246.proof, 247.proof, 248.proof)
+#   make_logic.py FOLDER cases N dilemma N reductio N
 import os
 import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import targets
 IMP=lambda p,q: ['K','k<l','k%sKl'%p,'kk%sll'%q,'kL00l','L00']
 NEG=lambda p: ['K','k%sl'%p,'L00']
 OR=lambda p,q: ['K','k<l','kK-l','kk%sl-l'%p,'kL00-l','kKl','kk%sll'%q,'kL00l','L00']
@@ -34,7 +36,7 @@ def par(n, frames):
         cols.append(col+'l')
     return cols
 
-def proof_246():
+def proof_by_cases():
     HEAD = '# ((P implies R) and (Q implies R) and (P or Q)) implies R is not the four\n# of them together with not R. Not R ends its wire before a crossing, so it\n# may be moved beside Q implies R and then beside P implies R; in each the\n# inner not R is a copy of it and goes, leaving not Q and not P. Moved below\n# P or Q, not Q makes room for not P to meet P or Q, where it erases not P\n# and leaves Q. Q erases the Q inside not Q; the false that is left absorbs\n# Q, not P and not R; and not false is true.\ntitle   Proof by cases\ntheorem ((P(x) implies R(x)) and (Q(x) implies R(x)) and (P(x) or Q(x))) implies R(x) is true\ntheory  logic\n'
     steps=[]
     def s(k,*g): steps.append((k,D(*g)))
@@ -71,8 +73,8 @@ def proof_246():
     steps.append(('L1','w'))
     return HEAD, steps
 
-def proof_247():
-    HEAD = '# ((P implies R) and (Q implies S) and (P or Q)) implies (R or S) is not the\n# three together with not (R or S). The double frame around not R and not S\n# goes. Not R and not S end their wires before crossings, so copying being\n# associative and commutative they may be moved up beside P implies R and\n# Q implies S, where they erase the not R and not S inside, leaving not P\n# and not Q. Not P moves down past not S and not Q to meet P or Q, where it\n# erases not P, and the double frame around Q goes. Not Q moves past Q, and\n# Q erases the Q inside not Q; the false that is left absorbs not P, not S\n# and not R; and not false is true.\ntitle   Constructive dilemma\ntheorem ((P(x) implies R(x)) and (Q(x) implies S(x)) and (P(x) or Q(x))) implies (R(x) or S(x)) is true\ntheory  logic\n'
+def constructive_dilemma():
+    HEAD = '# ((P implies R) and (Q implies S) and (P or Q)) implies (R or S) is not the\n# three together with not (R or S). The double frame around not R and not S\n# goes. Not R and not S end their wires before crossings, so copying being\n# associative and commutative they may be moved up beside P implies R and\n# Q implies S, where they erase the not R and not S inside, leaving not P\n# and not Q. Not P moves down past not S and not Q to meet P or Q, where it\n# erases not P, and the double frame around Q goes. Not Q moves past Q, and\n# Q erases the Q inside not Q; the false that is left absorbs not P, not S\n# and not R; and not false is true.\ntitle   Constructive dilemma\ntheorem ((P(x) implies R(x)) and (Q(x) implies S(x)) and (P(x) or Q(x))) implies (R(x) or S(x)) is true\ntheory  logic\nnotable\n'
     S=':10S:'
     F={'A1':IMP(P,R),'A2':IMP(Q,S),'H':OR(P,Q),'RB':NEG(R),'SB':NEG(S),'PB':NEG(P),'QB':NEG(Q),
        'DQ':['K','kKl','kk:10Q:ll','kL00l','L00'],'Q':[Q],'F':['K','kwl','L00']}
@@ -166,7 +168,7 @@ def proof_247():
     steps.append(('L1', 'w'))
     return HEAD, steps
 
-def proof_248():
+def reductio():
     HEAD = '# ((P implies Q) and (P implies not Q)) implies not P is not the two\n# together with not not P. The double frame around P goes. P erases the P\n# inside P implies Q, and the double frame around Q goes; P is moved past Q\n# and erases the P inside P implies not Q, leaving not Q. Q erases the Q\n# inside not Q; the false that is left absorbs P and Q; not false is true.\ntitle   Reductio ad absurdum\ntheorem ((P(x) implies Q(x)) and (P(x) implies not Q(x))) implies not P(x) is true\ntheory  logic\n'
     steps=[]
     def s(k,*g): steps.append((k,D(*g)))
@@ -199,13 +201,12 @@ def proof_248():
     return HEAD, steps
 
 
-def write(folder, n, head, steps):
-    text = head + 'proves  %s = w\n\n' % steps[0][1]
-    text += ''.join('%-7s %s\n' % st for st in steps)
-    with open(os.path.join(folder, '%d.proof' % n), 'w') as f:
-        f.write(text)
-
+PROOFS = {'cases': ('Proof by cases', proof_by_cases),
+          'dilemma': ('Constructive dilemma', constructive_dilemma),
+          'reductio': ('Reductio ad absurdum', reductio)}
 
 if __name__ == '__main__':
-    for n, make in ((246, proof_246), (247, proof_247), (248, proof_248)):
-        write(sys.argv[1], n, *make())
+    folder, numbers = targets.parse(sys.argv, dict((name, title) for name, (title, _) in PROOFS.items()))
+    for name, number in numbers.items():
+        head, steps = PROOFS[name][1]()
+        targets.write(folder, number, head, ['%-7s %s' % step for step in steps])

@@ -1,10 +1,12 @@
 # Naturality of a permutation of wires: boxes on every wire slide through it.
+#   make_natural.py FOLDER reversal N rotation N
+#   reversal  "Boxes slide through the reversal of three wires"
+#   rotation  "Boxes slide through the rotation of four wires"
 import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from words import bundle, cross
-from reversal import triangle
-out = sys.argv[1]
+from words import bundle, cross, triangle
+import targets
 
 def render_col(n, c):
     if c[0] == 'x':
@@ -65,42 +67,26 @@ def natural(n, names, word):
         step(key)
     return lines
 
-heads = {
-    87: (3, 'fgh', triangle(3), '''# The reversal of three wires is natural: boxes on the three wires may be
+PROOFS = {
+    'reversal': (3, 'fgh', triangle(3), '''# The reversal of three wires is natural: boxes on the three wires may be
 # applied before it or, in the reverse order, after it. One box at a time
 # slides through the crossings, or past those on other wires.
 title   Boxes slide through the reversal of three wires
 theorem f, g, h on three wires followed by their reversal equals the reversal followed by h, g, f
 theory  symmetric
+family  boxes through the reversal of n wires
 '''),
-    88: (4, 'fghk', triangle(4), '''# The reversal of four wires is natural: boxes on the four wires may be
-# applied before it or, in the reverse order, after it. One box at a time
-# slides through the crossings, or past those on other wires.
-title   Boxes slide through the reversal of four wires
-theorem f, g, h, k on four wires followed by their reversal equals the reversal followed by k, h, g, f
-theory  symmetric
-'''),
-    93: (3, 'fgh', [0, 1], '''# Moving the top of three wires to the bottom is natural: boxes on the three
-# wires may be applied before the rotation or, rotated, after it.
-title   Boxes slide through the rotation of three wires
-theorem f, g, h on three wires followed by the rotation of the top wire to the bottom equals the rotation followed by g, h, f
-theory  symmetric
-'''),
-    94: (4, 'fghk', [0, 1, 2], '''# Moving the top of four wires to the bottom is natural: boxes on the four
+    'rotation': (4, 'fghk', [0, 1, 2], '''# Moving the top of four wires to the bottom is natural: boxes on the four
 # wires may be applied before the rotation or, rotated, after it.
 title   Boxes slide through the rotation of four wires
 theorem f, g, h, k on four wires followed by the rotation of the top wire to the bottom equals the rotation followed by g, h, k, f
 theory  symmetric
-'''),
-    95: (5, 'fghkm', triangle(5), '''# The reversal of five wires is natural: boxes on the five wires may be
-# applied before it or, in the reverse order, after it. One box at a time
-# slides through the crossings, or past those on other wires.
-title   Boxes slide through the reversal of five wires
-theorem f, g, h, k, m on five wires followed by their reversal equals the reversal followed by m, k, h, g, f
-theory  symmetric
+family  boxes through the rotation of n wires
 '''),
 }
-for number, (n, names, word, head) in heads.items():
-    lines = natural(n, names, word)
-    open('%s/%d.proof' % (out, number), 'w').write(head + '\n' + '\n'.join(lines) + '\n')
-    print(number, len(lines), max(len(l) for l in lines))
+
+folder, numbers = targets.parse(sys.argv, {'reversal': 'Boxes slide through the reversal of three wires',
+                                           'rotation': 'Boxes slide through the rotation of four wires'})
+for name, number in numbers.items():
+    n, names, word, head = PROOFS[name]
+    targets.write(folder, number, head, natural(n, names, word))

@@ -1,6 +1,14 @@
 # Mirror image of a proof source: columns reversed, inputs and outputs
 # exchanged; each step's rule is replaced by its mirror-image rule.
-import re, sys
+#   mirror.py SOURCE TARGET [HEADER]
+# writes the mirror image of the steps of SOURCE to TARGET after the header of
+# HEADER (everything before its start line; TARGET's own if not given). It
+# makes the kept duals "The other snake equation" (from "The snake
+# equation"), "The antipode reverses copying" (from "The antipode reverses
+# products") and "The antipode of a cocommutative Hopf algebra is an
+# involution" (from "The antipode of a commutative Hopf algebra is an
+# involution").
+import sys
 
 def tokens(col):
     out = []; i = 0
@@ -59,17 +67,25 @@ RULES = {'C1': 'C3', 'C1r': 'C3r', 'C3': 'C1', 'C3r': 'C1r', 'C2': 'C4', 'C2r': 
          'C11': 'C12', 'C12': 'C11', 'H1': 'H1', 'H1r': 'H1r', 'H2': 'H3', 'H2r': 'H3r', 'H3': 'H2', 'H3r': 'H2r', 'H4': 'H4', 'H4r': 'H4r',
          'H5': 'H5', 'H5r': 'H5r', "H5'": "H5'", "H5'r": "H5'r", 'H6': 'H6', "H6'": "H6'"}
 
+def split_source(text):
+    """The header of a source (everything before its start line) and its steps."""
+    lines = text.splitlines(True)
+    first = next(i for i, line in enumerate(lines) if line.split()[:1] == ['start'])
+    steps = [line.split(None, 1) for line in lines[first:] if line.strip() and not line.startswith('#')]
+    return ''.join(lines[:first]), [(key, grid.strip()) for key, grid in steps]
+
 def mirror_source(text, header):
     lines = [header.rstrip('\n'), '']
-    for line in text.splitlines():
-        s = line.strip()
-        if not s or s.startswith('#') or s.split()[0] in ('title', 'theorem', 'theory', 'generator', 'proves'):
-            continue
-        key, grid = s.split(None, 1)
+    for key, grid in split_source(text)[1]:
         key = key if key == 'start' else RULES[key]
         lines.append('%-7s %s' % (key, mirror_grid(grid)))
     return '\n'.join(lines) + '\n'
 
 if __name__ == '__main__':
-    src, dst, header = sys.argv[1], sys.argv[2], sys.argv[3]
-    open(dst, 'w').write(mirror_source(open(src).read(), open(header).read()))
+    if len(sys.argv) not in (3, 4):
+        sys.exit('usage: mirror.py SOURCE TARGET [HEADER]')
+    src, dst = sys.argv[1], sys.argv[2]
+    header = split_source(open(sys.argv[3] if len(sys.argv) == 4 else dst).read())[0]
+    text = mirror_source(open(src).read(), header)
+    with open(dst, 'w') as f:
+        f.write(text)

@@ -35,6 +35,13 @@ def transform(a, b, off, n, moves):
     moves.append((off, m))
     transform(d, b, off, n, moves)
 
+def triangle(n):
+    """Bubble the top wire to the bottom, then the next, ...: a reduced word for the reversal."""
+    w = []
+    for top in range(n-1, 0, -1):
+        w += list(range(0, top))
+    return w
+
 def bundle(k):
     return '' if k == 0 else ('-' if k == 1 else '-%d' % k)
 
