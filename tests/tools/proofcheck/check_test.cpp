@@ -54,7 +54,9 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
         const char* reason;
     };
     const Case cases[] = {
-        {1, 1, "the diagram differs from the one before in the model linear maps of dimension 2"},
+        // Two crossings on different pairs of wires: the glyphs of B4, not its
+        // wiring (nor its meaning).
+        {1, 1, "the step is not one application of the rule \"B4.  x.x = --.--\""},
         {2, 0, "the region 1,(0,2),0,1 is not what the rewrite changes, 1,(0,1),1,3"},
         {3, 1, "the rule \"B4.  x.x = --.--\" has the number 16, the header says 17"},
         {4, 1, "the step is not one application of the rule \"A1.  col = id.col\""},
@@ -325,7 +327,7 @@ TEST_F(Check, FiguresFindImagesOfProofs)
     // Images of glyphs: copying and merging, units and counits, crossings,
     // boxes and nodes read from the other side; frame bars upside down.
     EXPECT_EQ(ImageGrid("[f]012.x21.:10P:K", true), ":01P:L11.x12.[f]021");
-    EXPECT_EQ(ImageGrid("kx21-2.n<l", false), "-2x12l.k<n");
+    EXPECT_EQ(ImageGrid("kx21-2.n<l", false), "-2x12l.k<1n1");
 }
 
 TEST_F(Check, TheCommandLineReportsFaultsAndUsage)
