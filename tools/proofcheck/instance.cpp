@@ -91,7 +91,8 @@ struct TMatch {
     std::string Growing;
     std::vector<int> Beside;  // the widths of the plain runs beside the block, in its first column
     // Everything outside the instance but plain wires and frame bars, and the
-    // glyphs that start or end the wires of the rule's edges, in reading order.
+    // glyphs that start or end the wires of the rule's edges, in reading order,
+    // each followed by the code of its place (PlaceCode).
     TCells Context;
     int Matched = 0;  // window columns that hold part of the instance
     int Glyphs = 0;   // those of them that hold a column of the rule with glyphs
@@ -671,8 +672,6 @@ private:
     void* FContext;
 };
 
-// The search of the right side, run for each match of the left side.
-
 // Whether a side may match nothing of a diagram: a side of plain wires only
 // (the identity, or nothing at all) opposite glyphs. Between two sides of
 // plain wires (a wire redrawn across a column) both must be found.
@@ -681,6 +680,7 @@ bool MayVanish(const TPattern& side, const TPattern& other)
     return PlainSide(side) && !PlainSide(other);
 }
 
+// The search of the right side, run for each match of the left side.
 struct TRightSearch {
     const TPattern* Lhs;
     const TPattern* Rhs;
