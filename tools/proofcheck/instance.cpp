@@ -565,8 +565,14 @@ private:
                 return Place(pc, qi, wc, start, wi, wi + value.size(), match);
             }
             const std::string growing = match.Growing;
+            // Whether the rule column holds other cells than this box that
+            // may lie in later columns of a block.
+            const TPatternColumn& ruleColumn = FPattern.Columns[pc];
+            const bool beside = std::count_if(ruleColumn.Cells.begin(), ruleColumn.Cells.end(), [&](const TPatternCell& other) {
+                                    return other.Kind == TPatternCell::pkWild || LaidOnce(ruleColumn, other);
+                                }) > 1;
             bool found = false;
-            if (grows) {
+            if (grows && beside) {
                 // The block may end before the columns it stretches over.
                 int outputs = 0;
                 for (GlyphCode code : bound->second.back())
@@ -574,6 +580,17 @@ private:
                 match.Growing.clear();
                 found = PlainFor(outputs, pc, wc, qi, wi, start, match);
                 match.Growing = growing;
+                if (found)
+                    return true;
+            }
+            // Beside another block a box may begin in a later column of it,
+            // plain wires carrying its inputs up to there.
+            if (!grows && beside && ruleColumn.Stretches) {
+                for (size_t end = wi; !found && end <= cells.size(); end++) {
+                    found = MatchCells(pc, wc, qi + 1, end, start, match);
+                    if (end < cells.size() && !IsPlain(cells[end]))
+                        break;
+                }
                 if (found)
                     return true;
             }
@@ -665,9 +682,10 @@ private:
                 more = true;
                 continue;
             }
-            const size_t parts = match.Bound[cell.Name].size();
-            done = done && parts <= match.Stretch + 1;
-            more = more || parts > match.Stretch + 1;
+            auto bound = match.Bound.find(cell.Name);
+            const size_t parts = bound == match.Bound.end() ? 0 : bound->second.size();
+            done = done && parts > 0 && parts <= match.Stretch + 1;
+            more = more || parts == 0 || parts > match.Stretch + 1;
         }
         // The plain runs beside a block carry the same wires through all
         // its columns.

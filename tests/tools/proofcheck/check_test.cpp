@@ -135,6 +135,11 @@ TEST_F(Check, StepsAreInstancesOfTheirRuleWiresIncluded)
         {"A3", "K.k<l.kK-l.kk:10P:l-l.kL00-l.kwl.L00", "K.k<l.k-wl.kKl.kk:10P:ll.kL00l.L00", true},
         // A formula of three columns beside one of one column, in a frame.
         {"L2", "<.:10P:K.k<l.k:10P:Kl.kk:10Q:ll.kL00l.L00", "<.:10P:K.kKl.kk:10Q:ll.kL00l.L00", true},
+        // A frame that opens after a formula of three columns beside it, and a
+        // formula that begins after one of three columns has ended.
+        {"L2'", "K.k<l.kK-l.kk:10P:l-l.kL00-l.kKl.kkKll.kkk:10P:lll.kkL00ll.kL00l.L00",
+         "K.k<l.kK-l.kk:10P:l-l.kL00-l.kKl.kkwll.kL00l.L00", true},
+        {"L2", "<.K-.k:10Q:l-.L00-.K.k<l.kK-l.kk:10Q:l-l.kL00-l.k:10P:l.L00", "<.K-.k:10Q:l-.L00-.K.k:10P:l.L00", true},
     };
     for (const Case& c : cases) {
         TGrid before("before"), after("after");
