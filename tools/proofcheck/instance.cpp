@@ -90,8 +90,12 @@ struct TMatch {
     size_t Stretch = 0;
     std::string Growing;
     std::vector<int> Beside;  // the widths of the plain runs beside the block, in its first column
+    // The glyphs of the current rule column that a block's columns have
+    // shown so far (bit i for cell i): each lies in one of them.
+    unsigned Laid = 0;
     // Everything outside the instance but plain wires and frame bars, and the
-    // glyphs that start or end the wires of the rule's edges, in reading order.
+    // glyphs that start or end the wires of the rule's edges, in reading order,
+    // each followed by the code of its place (PlaceCode).
     TCells Context;
     int Matched = 0;  // window columns that hold part of the instance
     int Glyphs = 0;   // those of them that hold a column of the rule with glyphs
@@ -549,14 +553,10 @@ private:
                 // block may end before another box's in the same column:
                 // from there on plain wires carry its outputs.
                 if (match.Stretch >= bound->second.size()) {
-                    const TCells& last = bound->second.back();
-                    int outputs = 0, wires = 0;
-                    for (GlyphCode code : last)
+                    int outputs = 0;
+                    for (GlyphCode code : bound->second.back())
                         outputs += GlyphOutputs(code);
-                    size_t end = wi;
-                    while (end < cells.size() && wires < outputs && IsPlain(cells[end]))
-                        wires += GlyphInputs(cells[end++]);
-                    return wires == outputs && MatchCells(pc, wc, qi + 1, end, start, match);
+                    return PlainFor(outputs, pc, wc, qi, wi, start, match);
                 }
                 const TCells& value = bound->second[match.Stretch];
                 if (wi + value.size() > cells.size() ||
@@ -565,8 +565,36 @@ private:
                 return Place(pc, qi, wc, start, wi, wi + value.size(), match);
             }
             const std::string growing = match.Growing;
-            match.Growing = cell.Name;
+            // Whether the rule column holds other cells than this box that
+            // may lie in later columns of a block.
+            const TPatternColumn& ruleColumn = FPattern.Columns[pc];
+            const bool beside = std::count_if(ruleColumn.Cells.begin(), ruleColumn.Cells.end(), [&](const TPatternCell& other) {
+                                    return other.Kind == TPatternCell::pkWild || LaidOnce(ruleColumn, other);
+                                }) > 1;
             bool found = false;
+            if (grows && beside) {
+                // The block may end before the columns it stretches over.
+                int outputs = 0;
+                for (GlyphCode code : bound->second.back())
+                    outputs += GlyphOutputs(code);
+                match.Growing.clear();
+                found = PlainFor(outputs, pc, wc, qi, wi, start, match);
+                match.Growing = growing;
+                if (found)
+                    return true;
+            }
+            // Beside another block a box may begin in a later column of it,
+            // plain wires carrying its inputs up to there.
+            if (!grows && beside && ruleColumn.Stretches) {
+                for (size_t end = wi; !found && end <= cells.size(); end++) {
+                    found = MatchCells(pc, wc, qi + 1, end, start, match);
+                    if (end < cells.size() && !IsPlain(cells[end]))
+                        break;
+                }
+                if (found)
+                    return true;
+            }
+            match.Growing = cell.Name;
             for (size_t end = wi + 1; !found && end <= cells.size(); end++) {
                 TCells part(cells.begin() + static_cast<long>(wi), cells.begin() + static_cast<long>(end));
                 // A box that stands for plain wires beside other glyphs
@@ -593,12 +621,46 @@ private:
                 GlyphP2(cells[wi]) < GlyphP2(cell.Code))
                 return false;
             return Place(pc, qi, wc, start, wi, wi + 1, match);
-        case TPatternCell::pkExact:
-            if (!SameGlyph(cells[wi], cell.Code))
-                return false;
-            return Place(pc, qi, wc, start, wi, wi + 1, match);
+        case TPatternCell::pkExact: {
+            const TPatternColumn& column = FPattern.Columns[pc];
+            if (!LaidOnce(column, cell))
+                return SameGlyph(cells[wi], cell.Code) && Place(pc, qi, wc, start, wi, wi + 1, match);
+            // Beside a block, plain wires carry the glyph's wires up to the
+            // column it lies in, and on from there.
+            const unsigned bit = 1u << qi;
+            if (match.Laid & bit)
+                return PlainFor(GlyphOutputs(cell.Code), pc, wc, qi, wi, start, match);
+            if (SameGlyph(cells[wi], cell.Code)) {
+                match.Laid |= bit;
+                const bool found = Place(pc, qi, wc, start, wi, wi + 1, match);
+                match.Laid &= ~bit;
+                if (found)
+                    return true;
+            }
+            return PlainFor(GlyphInputs(cell.Code), pc, wc, qi, wi, start, match);
+        }
         }
         return false;
+    }
+
+    // Plain wires, as many as wires, from window cell wi of column wc stand
+    // for a cell of the rule in a column of a block where it does not lie.
+    bool PlainFor(int wires, size_t pc, size_t wc, size_t qi, size_t wi, size_t start, TMatch& match)
+    {
+        const TCells& cells = FWindow[wc];
+        int count = 0;
+        size_t end = wi;
+        while (end < cells.size() && count < wires && IsPlain(cells[end]))
+            count += GlyphInputs(cells[end++]);
+        return count == wires && MatchCells(pc, wc, qi + 1, end, start, match);
+    }
+
+    // Whether a cell of a rule column that a block stretches lies in one
+    // column of the block only.
+    static bool LaidOnce(const TPatternColumn& column, const TPatternCell& cell)
+    {
+        const int kind = GlyphKind(cell.Code);
+        return column.Stretches && cell.Kind == TPatternCell::pkExact && kind != gkFrameTop && kind != gkFrameBottom;
     }
 
     // The instance of pattern column pc in window column wc ends before cell
@@ -608,16 +670,22 @@ private:
     {
         const TPatternColumn& column = FPattern.Columns[pc];
         bool done = true, more = false;
-        for (const TPatternCell& cell : column.Cells) {
+        for (size_t qi = 0; qi < column.Cells.size(); qi++) {
+            const TPatternCell& cell = column.Cells[qi];
+            if (LaidOnce(column, cell) && !(match.Laid >> qi & 1)) {
+                done = false;
+                more = true;
+            }
             if (cell.Kind != TPatternCell::pkWild)
                 continue;
             if (cell.Name == match.Growing) {
                 more = true;
                 continue;
             }
-            const size_t parts = match.Bound[cell.Name].size();
-            done = done && parts <= match.Stretch + 1;
-            more = more || parts > match.Stretch + 1;
+            auto bound = match.Bound.find(cell.Name);
+            const size_t parts = bound == match.Bound.end() ? 0 : bound->second.size();
+            done = done && parts > 0 && parts <= match.Stretch + 1;
+            more = more || parts == 0 || parts > match.Stretch + 1;
         }
         // The plain runs beside a block carry the same wires through all
         // its columns.
@@ -633,11 +701,14 @@ private:
         const size_t stretch = match.Stretch;
         const std::string growing = match.Growing;
         const std::vector<int> before = match.Beside;
+        const unsigned laid = match.Laid;
         bool found = false;
         if (done) {
             match.Stretch = 0;
             match.Growing.clear();
+            match.Laid = 0;
             found = Close(pc + 1, wc, wi, start, match);
+            match.Laid = laid;
         }
         if (!found && more && column.Stretches) {
             match.Stretch = stretch + 1;
@@ -671,8 +742,6 @@ private:
     void* FContext;
 };
 
-// The search of the right side, run for each match of the left side.
-
 // Whether a side may match nothing of a diagram: a side of plain wires only
 // (the identity, or nothing at all) opposite glyphs. Between two sides of
 // plain wires (a wire redrawn across a column) both must be found.
@@ -681,6 +750,7 @@ bool MayVanish(const TPattern& side, const TPattern& other)
     return PlainSide(side) && !PlainSide(other);
 }
 
+// The search of the right side, run for each match of the left side.
 struct TRightSearch {
     const TPattern* Lhs;
     const TPattern* Rhs;
@@ -1029,7 +1099,7 @@ TPattern TShapes::Pattern(const TRule& rule, const std::string& side) const
             if (cell.Kind == TPatternCell::pkWild)
                 boxes++;
             else
-                beside = beside && (cell.Kind == TPatternCell::pkPlain || kind == gkFrameTop || kind == gkFrameBottom);
+                beside = beside && cell.Kind != TPatternCell::pkCross && (cell.Kind != TPatternCell::pkExact || kind != gkCross);
         }
         column.Stretches = boxes > 0 && beside;
         pattern.Stretches = pattern.Stretches || column.Stretches;

@@ -62,10 +62,9 @@ bool SameColumn(const TVec* a, const TVec* b);
 
 struct TSourceStep {
     std::string Key;        // rule key, empty for the first step
-    // The step is not matched against its rule's sides: a rule whose box
-    // stands here for a block of several columns beside a glyph in a later
-    // column of the block, which the matcher does not take apart. Checked for
-    // its label, theory and meaning only.
+    // The step is not matched against its rule's sides, for a step that the
+    // matcher cannot take apart (no shipped proof has one). Checked for its
+    // label, theory and meaning only.
     bool Loose = false;
     std::string Grid;
     bool FixedRegion = false;  // the header's Flag and region are given

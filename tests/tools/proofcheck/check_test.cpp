@@ -54,7 +54,9 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason)
         const char* reason;
     };
     const Case cases[] = {
-        {1, 1, "the diagram differs from the one before in the model linear maps of dimension 2"},
+        // Two crossings on different pairs of wires: the glyphs of B4, not its
+        // wiring (nor its meaning).
+        {1, 1, "the step is not one application of the rule \"B4.  x.x = --.--\""},
         {2, 0, "the region 1,(0,2),0,1 is not what the rewrite changes, 1,(0,1),1,3"},
         {3, 1, "the rule \"B4.  x.x = --.--\" has the number 16, the header says 17"},
         {4, 1, "the step is not one application of the rule \"A1.  col = id.col\""},
@@ -133,6 +135,11 @@ TEST_F(Check, StepsAreInstancesOfTheirRuleWiresIncluded)
         {"A3", "K.k<l.kK-l.kk:10P:l-l.kL00-l.kwl.L00", "K.k<l.k-wl.kKl.kk:10P:ll.kL00l.L00", true},
         // A formula of three columns beside one of one column, in a frame.
         {"L2", "<.:10P:K.k<l.k:10P:Kl.kk:10Q:ll.kL00l.L00", "<.:10P:K.kKl.kk:10Q:ll.kL00l.L00", true},
+        // A frame that opens after a formula of three columns beside it, and a
+        // formula that begins after one of three columns has ended.
+        {"L2'", "K.k<l.kK-l.kk:10P:l-l.kL00-l.kKl.kkKll.kkk:10P:lll.kkL00ll.kL00l.L00",
+         "K.k<l.kK-l.kk:10P:l-l.kL00-l.kKl.kkwll.kL00l.L00", true},
+        {"L2", "<.K-.k:10Q:l-.L00-.K.k<l.kK-l.kk:10Q:l-l.kL00-l.k:10P:l.L00", "<.K-.k:10Q:l-.L00-.K.k:10P:l.L00", true},
     };
     for (const Case& c : cases) {
         TGrid before("before"), after("after");
@@ -325,7 +332,7 @@ TEST_F(Check, FiguresFindImagesOfProofs)
     // Images of glyphs: copying and merging, units and counits, crossings,
     // boxes and nodes read from the other side; frame bars upside down.
     EXPECT_EQ(ImageGrid("[f]012.x21.:10P:K", true), ":01P:L11.x12.[f]021");
-    EXPECT_EQ(ImageGrid("kx21-2.n<l", false), "-2x12l.k<n");
+    EXPECT_EQ(ImageGrid("kx21-2.n<l", false), "-2x12l.k<1n1");
 }
 
 TEST_F(Check, TheCommandLineReportsFaultsAndUsage)
