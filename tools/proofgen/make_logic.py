@@ -1,9 +1,9 @@
-# The longer logic proofs: proof by cases (246), the constructive dilemma
-# (247) and reductio ad absurdum (248). Their diagrams hold several formulas
+# The longer logic proofs: proof by cases (49), the constructive dilemma
+# (18) and reductio ad absurdum (53). Their diagrams hold several formulas
 # on parallel wires inside one outer frame; the helpers below draw a formula
 # (a list of columns for one wire) on wire i of n, or several formulas side
 # by side, so each step is written by which formula sits on which wire.
-# Usage: make_logic.py FOLDER  (writes FOLDER/246.proof, 247.proof, 248.proof)
+# Usage: make_logic.py FOLDER  (writes FOLDER/49.proof, 18.proof, 53.proof)
 import os
 import sys
 IMP=lambda p,q: ['K','k<l','k%sKl'%p,'kk%sll'%q,'kL00l','L00']
@@ -182,7 +182,7 @@ def proof_248():
     s('C6r',   'k<l','k<-l','kx-l','k:10P:--l','k:10Q:-l',on(0,1,G2))
     s('B12',   'k<l','k<-l','k-:10P:-l','k:10Q:-l',on(0,1,G2))
     s('C3',    'k<l','k-<l','k-:10P:-l','k:10Q:-l',on(0,1,G2))
-    s('A3',    'k<l','k-<l','k:10Q:--l','k:10P:-l',on(0,1,G2))
+    s('A3r',   'k<l','k-<l','k:10Q:--l','k:10P:-l',on(0,1,G2))
     s('A2',    'k<l','k-<l','k:10Q:--l','k:10P:Kl',on(0,1,G2)[1:])
     s('L2',    'k<l','k-<l','k:10Q:--l','k:10P:Kl','kk:10Q:ll','kL00l')
     T=('kk:10Q:ll','kL00l')
@@ -192,8 +192,7 @@ def proof_248():
     s('C3',    'k<l','k-<l','k-:10Q:-l','k:10P:Kl',*T)
     s('A3r',   'k<l','k-<l','k:10P:--l','k:10Q:Kl',*T)
     s("L2'",   'k<l','k-<l','k:10P:--l','k:10Q:Kl','kkwll','kL00l')
-    s('L3',    'k<l','k-Kl','k:10P:kwll','kL00l')
-    s('A2lr',  'k<l','k:10P:Kl','kkwll','kL00l')
+    s('L3',    'k<l','k:10P:Kl','kkwll','kL00l')
     s('L3',    'kKl','kkwll','kL00l')
     steps.append(('L1','w'))
     return HEAD, steps
@@ -207,5 +206,5 @@ def write(folder, n, head, steps):
 
 
 if __name__ == '__main__':
-    for n, make in ((246, proof_246), (247, proof_247), (248, proof_248)):
+    for n, make in ((49, proof_246), (18, proof_247), (53, proof_248)):
         write(sys.argv[1], n, *make())
