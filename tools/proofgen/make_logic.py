@@ -132,32 +132,29 @@ def proof_247():
     s('C3',    ['k<l','k-<l','k--<l','k---<l'], ['RB','SB','A2','A1','H'], RS, b('PB','QB'))
     C3c=['k<l','k-<l','k--<l']
     def tail(h='H'): return on(1,3,F['PB'])+on(0,2,F['QB'])+(on(0,1,F[h]) if h!='Q' else ['k:10Q:l'])
-    steps.append(('A3r', D(C3c+['kKK--l','kk-lk-l-<l','kk:10R:lk:10S:l---l','kL00L00---l']+tail())))
-    steps.append(('A3r', D(C3c+['kKK--l','kk:10R:lk:10S:l--l','kklkl-<l','kL00L00---l']+tail())))
+    # The copy passes the two frames side by side in one interchange.
     steps.append(('A3r', D(C3c+['kKK--l','kk:10R:lk:10S:l--l','kL00L00--l','k-<l']+tail())))
     RS4=['kKK--l','kk:10R:lk:10S:l--l','kL00L00--l']
     steps.append(('L10', D(C3c+RS4+['k-<l']+tail('DQ'))))
     steps.append(('L1',  D(C3c+RS4+['k-<l']+tail('Q'))))
     steps.append(('C6r', D(C3c+RS4+['k-<l','k-xl']+tail('Q'))))
     steps.append(('L12', D(C3c+RS4+['k-<l']+on(2,3,F['PB'])+on(0,2,F['QB'])+['k:10Q:l'])))
+    steps.append(('C3r', D(C3c+RS4+['k<-l']+on(2,3,F['PB'])+on(0,2,F['QB'])+['k:10Q:l'])))
     steps.append(('C3r', D(['k<l','k-<l','k-<-l']+RS4[:0]+['kKK--l','kk:10R:lk:10S:l--l','kL00L00--l']+['k<-l']+on(2,3,F['PB'])+on(0,2,F['QB'])+['k:10Q:l'])))
     C34=['k<l','k-<l','k-<-l']
     RS4=['kKK--l','kk:10R:lk:10S:l--l','kL00L00--l']
     PB3=on(2,3,F['PB'])
     steps.append(('C6r', D(C34+RS4+['k<-l','kx-l']+PB3+on(0,2,F['QB'])+['k:10Q:l'])))
     steps.append(('L12', D(C34+RS4+['k<-l']+PB3+on(1,2,F['QB'])+['k:10Q:l'])))
-    steps.append(('A2',  D(C34+RS4+['k<-l']+PB3+['k-Kl','k-k:10Q:ll','k:10Q:L00l'])))
-    steps.append(('A3r', D(C34+RS4+['k<-l']+PB3+['k-Kl','k:10Q:k:10Q:ll','kL00l'])))
-    steps.append(('A3r', D(C34+RS4+['k<-l']+PB3+['k:10Q:Kl','kk:10Q:ll','kL00l'])))
+    steps.append(('A3r', D(C34+RS4+['k<-l']+PB3+['k:10Q:-l','kKl','kk:10Q:ll','kL00l'])))
+    steps.append(('A2',  D(C34+RS4+['k<-l']+PB3+['k:10Q:Kl','kk:10Q:ll','kL00l'])))
     steps.append(("L2'", D(C34+RS4+['k<-l']+PB3+['k:10Q:Kl','kkwll','kL00l'])))
     steps.append(('L3',  D(C34+RS4+['k--l']+on(1,2,F['PB'])+['kKl','kkwll','kL00l'])))
     steps.append(('A1-', D(C34+RS4+on(1,2,F['PB'])+['kKl','kkwll','kL00l'])))
     BOT=['kKl','kkwll','kL00l']
     RSB3=par(3,{0:F['RB'],1:F['SB']})
     steps.append(('C3',  D(['k<l','k-<l','k--<l']+RS4+on(1,2,F['PB'])+BOT)))
-    steps.append(('A3',  D(['k<l','k-<l','kKK-l','kk-lk-l<l','kk:10R:lk:10S:l--l','kL00L00--l']+on(1,2,F['PB'])+BOT)))
-    steps.append(('A3',  D(['k<l','k-<l','kKK-l','kk:10R:lk:10S:l-l','kklkl<l','kL00L00--l']+on(1,2,F['PB'])+BOT)))
-    steps.append(('A3',  D(['k<l','k-<l']+RSB3+['k<l']+on(1,2,F['PB'])+BOT)))
+    steps.append(('A3r', D(['k<l','k-<l']+RSB3+['k<l']+on(1,2,F['PB'])+BOT)))
     steps.append(('L12r',D(['k<l','k-<l']+RSB3+['k<l','kxl']+on(0,2,F['PB'])+BOT)))
     steps.append(('C6',  D(['k<l','k-<l']+RSB3+['k<l']+on(0,2,F['PB'])+BOT)))
     steps.append(('L11', D(['k<l','k-<l']+RSB3+BOT)))
