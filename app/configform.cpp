@@ -13,9 +13,9 @@ constexpr int kDefaultSpeed = 2;
 TConfigForm::TConfigForm(TComponent* owner) : TScrDialog(owner) {
   LoadDescription(this, [this] { Describe(); });
   Purpose = smConfig;
-  int speed = TScrRegistry(TSaverForm::kSettingsKey).ScrReadInteger(TSaverForm::kSpeedValue, kDefaultSpeed);
-  if (speed < 1 || speed > 4)
-    speed = kDefaultSpeed;
+  int speed =
+      TScrRegistry(TSaverForm::kSettingsKey).ScrReadInteger(TSaverForm::kSpeedValue, kDefaultSpeed);
+  if (speed < 1 || speed > 4) speed = kDefaultSpeed;
   TRadioButton* shown[] = {btn1, btn2, btn3, btn4};
   shown[speed - 1]->SetChecked(true);
   FShownSpeed = speed;
@@ -90,7 +90,8 @@ void TConfigForm::Describe() {
   btn3 = radio("btn3", {64, 272, 113, 17}, "I am Human");
   btn4 = radio("btn4", {64, 292, 145, 17}, "I am Tobble Pim");
 
-  auto button = [this](const char* name, const TBounds& bounds, const char* caption, TModalResult result) {
+  auto button = [this](const char* name, const TBounds& bounds, const char* caption,
+                       TModalResult result) {
     auto* control = CreateControl<TButton>(this, name, this, bounds);
     control->SetCaption(caption);
     control->ModalResult = result;
@@ -117,11 +118,9 @@ void TConfigForm::ScrGeneralChange(TObject*) {}
 
 void TConfigForm::Label7Click(TObject* Sender) {
   auto* label = dynamic_cast<TLabel*>(Sender);
-  if (!label)
-    return;
+  if (!label) return;
   HANDLE process = OpenLink(label->Caption());
-  if (process)
-    CloseHandle(process);
+  if (process) CloseHandle(process);
 }
 
 void TConfigForm::BtnOkClick(TObject*) {
@@ -129,13 +128,9 @@ void TConfigForm::BtnOkClick(TObject*) {
   // value the dialog could only show approximately stays as it is.
   ScrSettings->WriteRegistry();
   int speed = 1;
-  if (btn2->Checked())
-    speed = 2;
-  if (btn3->Checked())
-    speed = 3;
-  if (btn4->Checked())
-    speed = 4;
-  if (speed == FShownSpeed)
-    return;
+  if (btn2->Checked()) speed = 2;
+  if (btn3->Checked()) speed = 3;
+  if (btn4->Checked()) speed = 4;
+  if (speed == FShownSpeed) return;
   TScrRegistry(TSaverForm::kSettingsKey).ScrWriteInteger(TSaverForm::kSpeedValue, speed);
 }

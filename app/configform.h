@@ -12,7 +12,7 @@
 #include "saverkit/settings/scrsettings.h"
 
 class TConfigForm : public TScrDialog {
-public:
+ public:
   explicit TConfigForm(TComponent* owner);
 
   TPageControl* PageControl = nullptr;
@@ -20,8 +20,9 @@ public:
   TTabSheet* TabSheet1 = nullptr;
   TScrGeneral* ScrGeneral = nullptr;
   TImage* Image1 = nullptr;
-  TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
-         *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr;
+  TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
+         *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr,
+         *Label9 = nullptr;
   TRadioButton *btn1 = nullptr, *btn2 = nullptr, *btn3 = nullptr, *btn4 = nullptr;
   TButton* BtnOk = nullptr;
   TButton* BtnCancel = nullptr;
@@ -36,7 +37,7 @@ public:
   static constexpr const char* kProjectSite = "https://zanthe.example/";
   static constexpr const char* kDiagramsSite = "https://zanthe.example/string-diagrams";
 
-private:
+ private:
   void Describe();
   // The speed shown when the dialog opened: OK stores another only.
   int FShownSpeed = 0;

@@ -7,7 +7,7 @@
 #include "saverkit/control/scrcontrol.h"
 
 class TControlForm : public TForm {
-public:
+ public:
   explicit TControlForm(TComponent* owner);
 
   TScrControl* ScrControl = nullptr;

@@ -29,8 +29,7 @@ TEqPanel::~TEqPanel() {
 }
 
 TStep* TEqPanel::CurrentStep() const {
-  if (!Proof || StepIndex < 0 || StepIndex >= Proof->StepCount())
-    return nullptr;
+  if (!Proof || StepIndex < 0 || StepIndex >= Proof->StepCount()) return nullptr;
   return Proof->Step(StepIndex);
 }
 
@@ -48,8 +47,7 @@ void TEqPanel::RecomputeSelection() {
   delete Selection;
   Selection = nullptr;
   TStep* step = CurrentStep();
-  if (step)
-    Selection = ComputeSelection(step->Grid, step->Region);
+  if (step) Selection = ComputeSelection(step->Grid, step->Region);
 }
 
 uint32_t TEqPanel::Now() const { return Form ? Form->Now() : GetTickCount(); }
@@ -58,8 +56,7 @@ void TEqPanel::Done() {
   // The form destroys this panel inside the event: nothing of it is touched
   // afterwards, the handler included.
   auto done = OnDone;
-  if (done)
-    done(this);
+  if (done) done(this);
 }
 
 void TEqPanel::Start(int number) {
@@ -70,8 +67,7 @@ void TEqPanel::Start(int number) {
   }
   ProofNumber = number;
   TWinControl* form = Parent();
-  if (IsRectEmpty(&Area) && form)
-    Area = form->ClientRect();
+  if (IsRectEmpty(&Area) && form) Area = form->ClientRect();
   int areaWidth = Area.right - Area.left;
   int areaHeight = Area.bottom - Area.top;
   int driftStep = Form ? Form->DriftStep : 0;
@@ -99,11 +95,9 @@ void TEqPanel::Start(int number) {
       bool free = true;
       for (const RECT& other : taken) {
         RECT overlap;
-        if (IntersectRect(&overlap, &wanted, &other))
-          free = false;
+        if (IntersectRect(&overlap, &wanted, &other)) free = false;
       }
-      if (free)
-        break;
+      if (free) break;
     }
     SetBounds(left, top, width, height);
   } else {
@@ -133,8 +127,7 @@ void TEqPanel::Tick() {
     return;
   }
 
-  if (!EndWait.Running)
-    RecomputeSelection();
+  if (!EndWait.Running) RecomputeSelection();
   int drift = Form ? Form->DriftStep : 0;
   if (drift != 0) {
     int newLeft = Left() + drift * DX;
@@ -156,8 +149,7 @@ void TEqPanel::Tick() {
       newTop = Top() + drift * DY;
     }
     // During the end pause the window's picture moves with it unrepainted.
-    if (!EndWait.Running && HandleAllocated())
-      InvalidateRect(Handle(), nullptr, FALSE);
+    if (!EndWait.Running && HandleAllocated()) InvalidateRect(Handle(), nullptr, FALSE);
     SetBounds(newLeft, newTop, Width(), Height());
     Update();
   } else if (!EndWait.Running) {
@@ -168,8 +160,7 @@ void TEqPanel::Tick() {
 
 bool TEqPanel::TargetRect(TCanvas* canvas, TRect& rect) {
   TGrid* grid = CurrentGrid();
-  if (!grid)
-    return false;
+  if (!grid) return false;
   return CardTargetRect(Width(), Height(), grid->Width(canvas), grid->Height(), &rect);
 }
 
@@ -185,27 +176,23 @@ TGdiCanvas* TEqPanel::OwnCanvas() {
 
 void TEqPanel::Paint() {
   TGrid* grid = CurrentGrid();
-  if (!grid)
-    return;
+  if (!grid) return;
   TGdiCanvas* canvas = OwnCanvas();
   grid->Layout(canvas);
   TRect target;
-  if (!TargetRect(canvas, target))
-    return;
+  if (!TargetRect(canvas, target)) return;
   // The off-screen card and its canvas (with the fonts it has made) are kept
   // for the panel's size; the card is wiped white for every picture.
   if (!FBitmap || FBitmap->Width() != Width() || FBitmap->Height() != Height()) {
     FPicture.reset();
     FBitmap = std::make_unique<TGdiBitmap>(Width(), Height(), canvas->Handle());
-    if (!FBitmap->Ok())
-      return;
+    if (!FBitmap->Ok()) return;
     FPicture = std::make_unique<TGdiCanvas>(FBitmap->Handle());
   } else {
     FBitmap->Clear();
   }
   TGdiBitmap& bitmap = *FBitmap;
-  if (!bitmap.Ok() || !FPicture)
-    return;
+  if (!bitmap.Ok() || !FPicture) return;
   TGdiCanvas& picture = *FPicture;
   picture.SetBrushColor(TColor{0, 0, 0});
   picture.FrameRect(TRect{1, 1, Width() - 1, Height() - 1});
@@ -215,8 +202,7 @@ void TEqPanel::Paint() {
 
 void TEqPanel::WndProc(TMessage& message) {
   // Painting goes through an off-screen bitmap; erasing first would flicker.
-  if (message.Msg == WM_ERASEBKGND)
-    return;
+  if (message.Msg == WM_ERASEBKGND) return;
   // A card is only a picture: the pointer passes through it to the saver
   // form, which decides what movement and clicks do wherever they happen.
   if (message.Msg == WM_NCHITTEST) {

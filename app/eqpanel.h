@@ -2,7 +2,8 @@
 // proof: step 0 with the next rewrite highlighted for the start pause, one step
 // per tick of the form's panel timer, the last step for the end pause, then
 // OnDone, whereupon the form destroys it. It may drift and bounce off the
-// edges of its area (the monitor it plays on). Owns its proof and selection. User-interface thread only.
+// edges of its area (the monitor it plays on). Owns its proof and selection. User-interface thread
+// only.
 #pragma once
 
 #include "app/tickwait.h"
@@ -23,7 +24,7 @@ class TCanvas;
 struct TRect;
 
 class TEqPanel : public TCustomControl {
-public:
+ public:
   explicit TEqPanel(TComponent* owner);
   ~TEqPanel() override;
 
@@ -60,10 +61,10 @@ public:
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void Paint() override;
 
-private:
+ private:
   void Done();
   // The form's tick count, or the system's for a panel without one.
   uint32_t Now() const;

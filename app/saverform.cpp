@@ -51,8 +51,7 @@ TSaverForm::TSaverForm(TComponent* owner) : TScrForm(owner) {
   InitGlyphTexts();
 
   int32_t speed = TScrRegistry(kSettingsKey).ScrReadInteger(kSpeedValue, 2);
-  if (speed < 1 || speed > 4)
-    speed = 2;
+  if (speed < 1 || speed > 4) speed = 2;
   const TSpeed& s = kSpeeds[speed - 1];
   MaxPanels = s.MaxPanels;
   LaunchInterval = s.LaunchInterval;
@@ -112,8 +111,7 @@ void TSaverForm::LayOutAreas() {
     for (RECT monitor : MonitorRects()) {
       OffsetRect(&monitor, -origin.x, -origin.y);
       RECT inside;
-      if (IntersectRect(&inside, &monitor, &client))
-        bounds.push_back(inside);
+      if (IntersectRect(&inside, &monitor, &client)) bounds.push_back(inside);
     }
   }
   // Covering no monitor, the form plays as one area over its client area,
@@ -127,10 +125,8 @@ void TSaverForm::LayOutAreas() {
     }
   }
   bool same = bounds.size() == Areas.size();
-  for (size_t i = 0; same && i < bounds.size(); ++i)
-    same = SameRect(bounds[i], Areas[i].Bounds);
-  if (same)
-    return;
+  for (size_t i = 0; same && i < bounds.size(); ++i) same = SameRect(bounds[i], Areas[i].Bounds);
+  if (same) return;
   for (TEqPanel*& panel : Panels) {
     delete panel;
     panel = nullptr;
@@ -156,22 +152,18 @@ void TSaverForm::WndProc(TMessage& message) {
 }
 
 void TSaverForm::TimerTimer(TObject*) {
-  if (FLayoutChanged || (!MonitorSource && !CoversScreens()))
-    LayOutAreas();
+  if (FLayoutChanged || (!MonitorSource && !CoversScreens())) LayOutAreas();
   // The list is read again for every area: a launch may end a panel at once,
   // and its handling may launch in another area.
   for (size_t area = 0; area < Areas.size(); ++area) {
-    if (Areas[area].LivePanels >= MaxPanels)
-      continue;
+    if (Areas[area].LivePanels >= MaxPanels) continue;
     if (ProofCount == -1) {
       // Proof 1 itself is not looked for; counting stops at the first gap.
       int32_t n = 1;
-      while (FindResourceA(nullptr, MAKEINTRESOURCEA(n + 1), RT_RCDATA))
-        ++n;
+      while (FindResourceA(nullptr, MAKEINTRESOURCEA(n + 1), RT_RCDATA)) ++n;
       ProofCount = n;
     }
-    if (Areas[area].LaunchWait.Over(Now()))
-      Launch(area);
+    if (Areas[area].LaunchWait.Over(Now())) Launch(area);
   }
 }
 
@@ -189,8 +181,7 @@ void TSaverForm::Launch(size_t area) {
   ++LivePanels;
   ++Areas[area].LivePanels;
   panel->Start(NextProof);
-  if (++NextProof > ProofCount)
-    NextProof = 1;
+  if (++NextProof > ProofCount) NextProof = 1;
   if (area < Areas.size())
     Areas[area].LaunchWait.Begin(Now(), static_cast<uint32_t>(LaunchInterval));
 }
@@ -205,8 +196,7 @@ void TSaverForm::PanelDone(TEqPanel* panel) {
       found = true;
     }
   delete panel;
-  if (!found || area >= Areas.size())
-    return;
+  if (!found || area >= Areas.size()) return;
   if (--Areas[area].LivePanels == 0) {
     Areas[area].LaunchWait.Begin(Now(), static_cast<uint32_t>(RestartDelay));
     TimerTimer(nullptr);
@@ -215,6 +205,5 @@ void TSaverForm::PanelDone(TEqPanel* panel) {
 
 void TSaverForm::PanelTimerTimer(TObject*) {
   for (size_t i = 0; i < Panels.size(); ++i)
-    if (Panels[i])
-      Panels[i]->Tick();
+    if (Panels[i]) Panels[i]->Tick();
 }

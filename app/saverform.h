@@ -27,7 +27,7 @@ struct TSaverArea {
 };
 
 class TSaverForm : public TScrForm {
-public:
+ public:
   explicit TSaverForm(TComponent* owner);
   ~TSaverForm() override;
 
@@ -75,7 +75,7 @@ public:
   static constexpr const char* kSettingsKey = "Software\\Orvo\\Zanthe";
   static constexpr const char* kSpeedValue = "SaverSpeed";
 
-private:
+ private:
   // Whether the form runs full screen over the desktop's monitors.
   bool CoversScreens() const;
   std::vector<RECT> MonitorRects() const;

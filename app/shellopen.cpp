@@ -8,9 +8,7 @@
 
 namespace {
 
-const char* OrAbsent(const std::string& text) {
-  return text.empty() ? nullptr : text.c_str();
-}
+const char* OrAbsent(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 // Frees a buffer that the system allocated for a message text.
 struct TLocalFree {
@@ -46,12 +44,10 @@ HANDLE ShellOpen(HWND window, const std::string& verb, const std::string& file,
   info.lpParameters = OrAbsent(parameters);
   info.lpDirectory = OrAbsent(directory);
   info.nShow = showCommand;
-  if (ShellExecuteExA(&info) && reinterpret_cast<INT_PTR>(info.hInstApp) > 32)
-    return info.hProcess;
+  if (ShellExecuteExA(&info) && reinterpret_cast<INT_PTR>(info.hInstApp) > 32) return info.hProcess;
   DWORD code = GetLastError();
   // A process handle reported with a failure is not the caller's to close.
-  if (info.hProcess)
-    CloseHandle(info.hProcess);
+  if (info.hProcess) CloseHandle(info.hProcess);
   ShowShellError(window, errorCaption, file, code);
   return nullptr;
 }

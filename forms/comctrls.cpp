@@ -25,24 +25,25 @@ void TUpDown::SetAssociate(TWinControl* associate) {
   PlaceBesideAssociate();
   if (HandleAllocated())
     SendMessageA(FHandle, UDM_SETBUDDY,
-                 reinterpret_cast<WPARAM>(associate && associate->HandleAllocated() ? associate->Handle() : nullptr), 0);
+                 reinterpret_cast<WPARAM>(
+                     associate && associate->HandleAllocated() ? associate->Handle() : nullptr),
+                 0);
 }
 
 void TUpDown::PlaceBesideAssociate() {
   if (FAssociate)
-    SetBounds(FAssociate->Left() + FAssociate->Width(), FAssociate->Top(), Width(), FAssociate->Height());
+    SetBounds(FAssociate->Left() + FAssociate->Width(), FAssociate->Top(), Width(),
+              FAssociate->Height());
 }
 
 int TUpDown::Position() {
-  if (HandleAllocated())
-    FPosition = static_cast<int>(SendMessageA(FHandle, UDM_GETPOS32, 0, 0));
+  if (HandleAllocated()) FPosition = static_cast<int>(SendMessageA(FHandle, UDM_GETPOS32, 0, 0));
   return FPosition;
 }
 
 void TUpDown::SetPosition(int position) {
   FPosition = position;
-  if (HandleAllocated())
-    SendMessageA(FHandle, UDM_SETPOS32, 0, position);
+  if (HandleAllocated()) SendMessageA(FHandle, UDM_SETPOS32, 0, position);
 }
 
 void TUpDown::CreateParams(TCreateParams& params) {
@@ -55,8 +56,7 @@ void TUpDown::CreateParams(TCreateParams& params) {
 
 void TUpDown::CreateWindowHandle(const TCreateParams& params) {
   TWinControl::CreateWindowHandle(params);
-  if (!FHandle)
-    return;
+  if (!FHandle) return;
   // The arrows make themselves a fixed width when created; they are as wide
   // as designed, at the DPI.
   PlaceAsDesigned();
@@ -68,29 +68,21 @@ void TUpDown::CreateWindowHandle(const TCreateParams& params) {
   SendMessageA(FHandle, UDM_SETPOS32, 0, FPosition);
 }
 
-TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
-  SetVisible(false);
-}
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 
-TTabSheet::~TTabSheet() {
-  SetPageControl(nullptr);
-}
+TTabSheet::~TTabSheet() { SetPageControl(nullptr); }
 
 void TTabSheet::SetCaption(const std::string& caption) {
   SetText(caption);
-  if (FPageControl)
-    FPageControl->UpdateTabs();
+  if (FPageControl) FPageControl->UpdateTabs();
 }
 
 void TTabSheet::SetPageControl(TPageControl* pageControl) {
-  if (pageControl == FPageControl)
-    return;
-  if (FPageControl)
-    FPageControl->RemovePage(this);
+  if (pageControl == FPageControl) return;
+  if (FPageControl) FPageControl->RemovePage(this);
   FPageControl = pageControl;
   SetParent(pageControl);
-  if (pageControl)
-    pageControl->InsertPage(this);
+  if (pageControl) pageControl->InsertPage(this);
 }
 
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
@@ -99,8 +91,7 @@ TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
-  if (index < 0 || index >= PageCount())
-    return nullptr;
+  if (index < 0 || index >= PageCount()) return nullptr;
   return FPages[static_cast<size_t>(index)];
 }
 
@@ -123,8 +114,7 @@ void TPageControl::RemovePage(TTabSheet* page) {
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
-  if (page && page->PageControl() != this)
-    return;
+  if (page && page->PageControl() != this) return;
   HWND focus = GetFocus();
   bool focusLeaves = false;
   for (TTabSheet* other : FPages)
@@ -136,11 +126,9 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     SendMessageA(FHandle, TCM_SETCURSEL, page ? static_cast<WPARAM>(at - FPages.begin()) : -1, 0);
   PlaceSheets();
   // The new page shows before the old one hides, so nothing flickers through.
-  if (page)
-    page->SetVisible(true);
+  if (page) page->SetVisible(true);
   for (TTabSheet* other : FPages)
-    if (other != page && other->Visible())
-      other->SetVisible(false);
+    if (other != page && other->Visible()) other->SetVisible(false);
   // A hidden control keeps the focus unless it is given to another.
   if (focusLeaves) {
     std::vector<TWinControl*> order = TabOrder(page);
@@ -152,8 +140,7 @@ void TPageControl::SetActivePage(TTabSheet* page) {
 }
 
 void TPageControl::SelectNextPage(bool forward) {
-  if (FPages.empty())
-    return;
+  if (FPages.empty()) return;
   auto at = std::find(FPages.begin(), FPages.end(), FActivePage);
   size_t count = FPages.size();
   size_t index = at == FPages.end() ? 0 : static_cast<size_t>(at - FPages.begin());
@@ -161,8 +148,7 @@ void TPageControl::SelectNextPage(bool forward) {
 }
 
 void TPageControl::UpdateTabs() {
-  if (!HandleAllocated())
-    return;
+  if (!HandleAllocated()) return;
   SendMessageA(FHandle, TCM_DELETEALLITEMS, 0, 0);
   for (size_t i = 0; i < FPages.size(); ++i) {
     std::string caption = FPages[i]->Caption();
@@ -193,8 +179,7 @@ void TPageControl::CreateParams(TCreateParams& params) {
 
 void TPageControl::CreateWindowHandle(const TCreateParams& params) {
   TWinControl::CreateWindowHandle(params);
-  if (FHandle)
-    UpdateTabs();
+  if (FHandle) UpdateTabs();
 }
 
 void TPageControl::WndProc(TMessage& message) {
@@ -212,6 +197,5 @@ void TPageControl::WndProc(TMessage& message) {
     return;
   }
   TWinControl::WndProc(message);
-  if (message.Msg == WM_SIZE)
-    PlaceSheets();
+  if (message.Msg == WM_SIZE) PlaceSheets();
 }

@@ -10,7 +10,7 @@
 // Up-down arrows beside their associate, whose text they keep in step with
 // the position. Range Min to Max, step Increment, wrapping when Wrap is on.
 class TUpDown : public TWinControl {
-public:
+ public:
   explicit TUpDown(TComponent* owner);
 
   TWinControl* Associate() const { return FAssociate; }
@@ -23,12 +23,12 @@ public:
   int Position();
   void SetPosition(int position);
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
   void DpiChanged() override { PlaceBesideAssociate(); }
 
-private:
+ private:
   void PlaceBesideAssociate();
 
   TWinControl* FAssociate = nullptr;
@@ -39,7 +39,7 @@ class TPageControl;
 
 // One page of a page control; its caption is the tab's text.
 class TTabSheet : public TWinControl {
-public:
+ public:
   explicit TTabSheet(TComponent* owner);
   ~TTabSheet() override;
 
@@ -49,14 +49,14 @@ public:
   // Adds the sheet as the last page of the control (or takes it out).
   void SetPageControl(TPageControl* pageControl);
 
-private:
+ private:
   TPageControl* FPageControl = nullptr;
 };
 
 // Tabs along the top; the sheet of the selected tab fills the rest. A tab's
 // mnemonic selects its page.
 class TPageControl : public TWinControl {
-public:
+ public:
   explicit TPageControl(TComponent* owner);
 
   int PageCount() const { return static_cast<int>(FPages.size()); }
@@ -70,12 +70,12 @@ public:
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
   void DpiChanged() override { PlaceSheets(); }
 
-private:
+ private:
   friend class TTabSheet;
   void InsertPage(TTabSheet* page);
   void RemovePage(TTabSheet* page);

@@ -15,15 +15,13 @@ bool SameName(const std::string& a, const std::string& b) {
 }  // namespace
 
 TComponent::TComponent(TComponent* owner) {
-  if (owner)
-    owner->InsertComponent(this);
+  if (owner) owner->InsertComponent(this);
 }
 
 TComponent::~TComponent() {
   SetState(csDestroying);
   DestroyComponents();
-  if (FOwner)
-    FOwner->RemoveComponent(this);
+  if (FOwner) FOwner->RemoveComponent(this);
 }
 
 void TComponent::DestroyComponents() {
@@ -35,39 +33,31 @@ void TComponent::DestroyComponents() {
 }
 
 TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount())
-    return nullptr;
+  if (index < 0 || index >= ComponentCount()) return nullptr;
   return FComponents[static_cast<size_t>(index)];
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
-  if (name.empty())
-    return nullptr;
+  if (name.empty()) return nullptr;
   for (TComponent* component : FComponents)
-    if (SameName(component->FName, name))
-      return component;
+    if (SameName(component->FName, name)) return component;
   return nullptr;
 }
 
-void TComponent::Loaded() {
-  ClearState(csLoading);
-}
+void TComponent::Loaded() { ClearState(csLoading); }
 
 void TComponent::InsertComponent(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
   // A component created while its owner reads its description is part of it.
-  if (Loading())
-    component->SetState(csLoading);
+  if (Loading()) component->SetState(csLoading);
   // So is one created by a component that sits in a designer.
-  if (Designing())
-    component->SetState(csDesigning);
+  if (Designing()) component->SetState(csDesigning);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
   auto it = std::find(FComponents.begin(), FComponents.end(), component);
-  if (it == FComponents.end())
-    return;
+  if (it == FComponents.end()) return;
   FComponents.erase(it);
   component->FOwner = nullptr;
 }
@@ -83,8 +73,7 @@ void LoadDescription(TComponent* root, const std::function<void()>& describe) {
   for (TComponent* component : described) {
     bool owned = std::find(root->FComponents.begin(), root->FComponents.end(), component) !=
                  root->FComponents.end();
-    if (owned && component->Loading())
-      component->Loaded();
+    if (owned && component->Loading()) component->Loaded();
   }
   root->Loaded();
 }

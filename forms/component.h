@@ -36,7 +36,7 @@ TComponent* CreateInstance(TComponent* owner) {
 }
 
 class TComponent : public TObject {
-public:
+ public:
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
@@ -66,14 +66,14 @@ public:
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
 
-protected:
+ protected:
   // Destroys the owned components, last first; the destructor does it too,
   // but an owner whose components need it alive calls this earlier.
   void DestroyComponents();
   void SetState(unsigned flags) { FComponentState |= flags; }
   void ClearState(unsigned flags) { FComponentState &= ~flags; }
 
-private:
+ private:
   friend void LoadDescription(TComponent*, const std::function<void()>&);
 
   TComponent* FOwner = nullptr;

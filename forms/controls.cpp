@@ -12,8 +12,7 @@ constexpr const char* kObjectProp = "ZantheControl";
 }  // namespace
 
 COLORREF ColorToRGB(COLORREF color) {
-  if ((color & 0xFF000000) == 0xFF000000)
-    return GetSysColor(static_cast<int>(color & 0xFF));
+  if ((color & 0xFF000000) == 0xFF000000) return GetSysColor(static_cast<int>(color & 0xFF));
   return color;
 }
 
@@ -21,8 +20,7 @@ TWinControl::TWinControl(TComponent* owner) : TComponent(owner) {}
 
 TWinControl::~TWinControl() {
   // Our children's windows go with ours; the objects stay with their owner.
-  for (TWinControl* child : FControls)
-    child->FParent = nullptr;
+  for (TWinControl* child : FControls) child->FParent = nullptr;
   FControls.clear();
   if (FParent) {
     auto& siblings = FParent->FControls;
@@ -37,10 +35,8 @@ TWinControl::~TWinControl() {
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FDefWndProc));
     DestroyWindow(window);
   }
-  if (FFontHandle)
-    DeleteObject(FFontHandle);
-  if (FColorBrush)
-    DeleteObject(FColorBrush);
+  if (FFontHandle) DeleteObject(FFontHandle);
+  if (FColorBrush) DeleteObject(FColorBrush);
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
@@ -48,14 +44,12 @@ TWinControl* TWinControl::FromHandle(HWND window) {
 }
 
 HWND TWinControl::Handle() {
-  if (!FHandle)
-    CreateHandle();
+  if (!FHandle) CreateHandle();
   return FHandle;
 }
 
 HWND TWinControl::ParentHandle() {
-  if (FParent)
-    return FParent->Handle();
+  if (FParent) return FParent->Handle();
   return FParentWindow;
 }
 
@@ -63,27 +57,22 @@ void TWinControl::CreateHandle() {
   TCreateParams params;
   CreateParams(params);
   CreateWindowHandle(params);
-  if (!FHandle)
-    throw Exception("Error creating window of class " + ClassName());
+  if (!FHandle) throw Exception("Error creating window of class " + ClassName());
   SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   if (FPendingClientWidth >= 0) {
     PlaceClient(FPendingClientWidth, FPendingClientHeight);
     FPendingClientWidth = FPendingClientHeight = -1;
   }
-  for (TWinControl* child : FControls)
-    child->Handle();
+  for (TWinControl* child : FControls) child->Handle();
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
   params.Caption = FText;
   bool child = FParent != nullptr || FParentWindow != nullptr;
   params.Style = (child ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  if (FTabStop)
-    params.Style |= WS_TABSTOP;
-  if (FVisible)
-    params.Style |= WS_VISIBLE;
-  if (!FEnabled)
-    params.Style |= WS_DISABLED;
+  if (FTabStop) params.Style |= WS_TABSTOP;
+  if (FVisible) params.Style |= WS_VISIBLE;
+  if (!FEnabled) params.Style |= WS_DISABLED;
   params.X = FLeft;
   params.Y = FTop;
   params.Width = FWidth;
@@ -105,15 +94,13 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
       wc.hInstance = instance;
       wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
       wc.lpszClassName = params.WinClassName.c_str();
-      if (!RegisterClassExA(&wc))
-        return;
+      if (!RegisterClassExA(&wc)) return;
     }
   }
   HWND window = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
                                 params.Style, params.X, params.Y, params.Width, params.Height,
                                 params.WndParent, nullptr, instance, this);
-  if (!window)
-    return;
+  if (!window) return;
   if (params.SystemClass) {
     FHandle = window;
     SetPropA(window, kObjectProp, this);
@@ -134,97 +121,92 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND window, UINT msg, WPARAM wparam, L
       SetPropA(window, kObjectProp, control);
     }
   }
-  if (!control)
-    return DefWindowProcA(window, msg, wparam, lparam);
+  if (!control) return DefWindowProcA(window, msg, wparam, lparam);
   // The object may destroy itself while it handles the message: the result
   // lives here, not in the object.
   TMessage message{msg, wparam, lparam, 0};
   try {
     control->WndProc(message);
   } catch (const std::exception& error) {
-    if (Application)
-      Application->HandleException(error);
+    if (Application) Application->HandleException(error);
   }
   return message.Result;
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
-  if (!FHandle)
-    return;
-  message.Result = FDefWndProc
-                       ? CallWindowProcA(FDefWndProc, FHandle, message.Msg, message.WParam, message.LParam)
-                       : DefWindowProcA(FHandle, message.Msg, message.WParam, message.LParam);
+  if (!FHandle) return;
+  message.Result =
+      FDefWndProc
+          ? CallWindowProcA(FDefWndProc, FHandle, message.Msg, message.WParam, message.LParam)
+          : DefWindowProcA(FHandle, message.Msg, message.WParam, message.LParam);
 }
 
 bool TWinControl::Reflect(TMessage& message) {
   HWND from = nullptr;
   switch (message.Msg) {
-  case WM_COMMAND:
-  case WM_CTLCOLORSTATIC:
-  case WM_CTLCOLORBTN:
-  case WM_CTLCOLOREDIT:
-  case WM_CTLCOLORLISTBOX:
-    from = reinterpret_cast<HWND>(message.LParam);
-    break;
-  case WM_NOTIFY:
-    from = reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom;
-    break;
-  default:
-    return false;
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      from = reinterpret_cast<HWND>(message.LParam);
+      break;
+    case WM_NOTIFY:
+      from = reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom;
+      break;
+    default:
+      return false;
   }
   TWinControl* control = FromHandle(from);
-  if (!control || control == this)
-    return false;
+  if (!control || control == this) return false;
   message.Result = control->Perform(CN_BASE + message.Msg, message.WParam, message.LParam);
   return true;
 }
 
 void TWinControl::WndProc(TMessage& message) {
-  if (Reflect(message))
-    return;
+  if (Reflect(message)) return;
   switch (message.Msg) {
-  case CN_CTLCOLORSTATIC:
-  case CN_CTLCOLORBTN:
-  case CN_CTLCOLOREDIT:
-  case CN_CTLCOLORLISTBOX: {
-    HDC dc = reinterpret_cast<HDC>(message.WParam);
-    SetTextColor(dc, ColorToRGB(Font().Color));
-    SetBkColor(dc, ColorToRGB(FColor));
-    message.Result = reinterpret_cast<LRESULT>(ColorBrush());
-    return;
-  }
-  case WM_ERASEBKGND: {
-    if (FDefWndProc)
-      break;
-    RECT rect;
-    GetClientRect(FHandle, &rect);
-    FillRect(reinterpret_cast<HDC>(message.WParam), &rect, ColorBrush());
-    message.Result = 1;
-    return;
-  }
-  case WM_SETCURSOR:
-    if (FCursor != crDefault && LOWORD(message.LParam) == HTCLIENT) {
-      ::SetCursor(FCursor == crNone ? nullptr : LoadCursorA(nullptr, IDC_HAND));
-      message.Result = TRUE;
+    case CN_CTLCOLORSTATIC:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX: {
+      HDC dc = reinterpret_cast<HDC>(message.WParam);
+      SetTextColor(dc, ColorToRGB(Font().Color));
+      SetBkColor(dc, ColorToRGB(FColor));
+      message.Result = reinterpret_cast<LRESULT>(ColorBrush());
       return;
     }
-    break;
-  case WM_WINDOWPOSCHANGED:
-    DefaultHandler(message);
-    UpdateBoundsFromWindow();
-    return;
-  case WM_SIZE:
-    DefaultHandler(message);
-    RealignControls();
-    return;
-  case WM_NCDESTROY: {
-    DefaultHandler(message);
-    HWND window = FHandle;
-    RemovePropA(window, kObjectProp);
-    FHandle = nullptr;
-    FDefWndProc = nullptr;
-    return;
-  }
+    case WM_ERASEBKGND: {
+      if (FDefWndProc) break;
+      RECT rect;
+      GetClientRect(FHandle, &rect);
+      FillRect(reinterpret_cast<HDC>(message.WParam), &rect, ColorBrush());
+      message.Result = 1;
+      return;
+    }
+    case WM_SETCURSOR:
+      if (FCursor != crDefault && LOWORD(message.LParam) == HTCLIENT) {
+        ::SetCursor(FCursor == crNone ? nullptr : LoadCursorA(nullptr, IDC_HAND));
+        message.Result = TRUE;
+        return;
+      }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      DefaultHandler(message);
+      UpdateBoundsFromWindow();
+      return;
+    case WM_SIZE:
+      DefaultHandler(message);
+      RealignControls();
+      return;
+    case WM_NCDESTROY: {
+      DefaultHandler(message);
+      HWND window = FHandle;
+      RemovePropA(window, kObjectProp);
+      FHandle = nullptr;
+      FDefWndProc = nullptr;
+      return;
+    }
   }
   DefaultHandler(message);
 }
@@ -236,20 +218,17 @@ LRESULT TWinControl::Perform(UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 void TWinControl::DestroyHandle() {
-  if (FHandle)
-    DestroyWindow(FHandle);
+  if (FHandle) DestroyWindow(FHandle);
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
-  if (parent == FParent)
-    return;
+  if (parent == FParent) return;
   if (FParent) {
     auto& siblings = FParent->FControls;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   FParent = parent;
-  if (FParentFont)
-    FontChanged();
+  if (FParentFont) FontChanged();
   if (parent) {
     parent->FControls.push_back(this);
     if (FHandle)
@@ -258,8 +237,7 @@ void TWinControl::SetParent(TWinControl* parent) {
       Handle();
     RealignControls();
     parent->RealignControls();
-    if (parent->FDpi != FDpi)
-      ScaleToDpi(parent->FDpi);
+    if (parent->FDpi != FDpi) ScaleToDpi(parent->FDpi);
   }
 }
 
@@ -276,22 +254,19 @@ void TWinControl::SetParentWindow(HWND window) {
 }
 
 void TWinControl::RecreateWnd() {
-  if (!FHandle)
-    return;
+  if (!FHandle) return;
   DestroyHandle();
-  if (FVisible)
-    SetVisible(true);
+  if (FVisible) SetVisible(true);
 }
 
 TWinControl* TWinControl::Controls(int index) const {
-  if (index < 0 || index >= ControlCount())
-    return nullptr;
+  if (index < 0 || index >= ControlCount()) return nullptr;
   return FControls[static_cast<size_t>(index)];
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-  FDesign = RECT{UnscaleForDpi(left, FDpi), UnscaleForDpi(top, FDpi), UnscaleForDpi(left + width, FDpi),
-                 UnscaleForDpi(top + height, FDpi)};
+  FDesign = RECT{UnscaleForDpi(left, FDpi), UnscaleForDpi(top, FDpi),
+                 UnscaleForDpi(left + width, FDpi), UnscaleForDpi(top + height, FDpi)};
   FHasDesign = true;
   FDesignByClient = false;
   Place(left, top, width, height);
@@ -311,18 +286,17 @@ void TWinControl::Place(int left, int top, int width, int height) {
   FWidth = width;
   FHeight = height;
   if (FHandle)
-    SetWindowPos(FHandle, nullptr, left, top, width, WindowHeight(height), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, nullptr, left, top, width, WindowHeight(height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   RealignControls();
 }
 
 void TWinControl::UpdateBoundsFromWindow() {
-  if (!FHandle)
-    return;
+  if (!FHandle) return;
   RECT rect;
   GetWindowRect(FHandle, &rect);
   HWND parent = (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD) ? GetParent(FHandle) : nullptr;
-  if (parent)
-    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  if (parent) MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
   FLeft = rect.left;
   FTop = rect.top;
   FWidth = rect.right - rect.left;
@@ -331,10 +305,8 @@ void TWinControl::UpdateBoundsFromWindow() {
 
 RECT TWinControl::ClientRect() {
   RECT rect{0, 0, FWidth, FHeight};
-  if (FPendingClientWidth >= 0)
-    rect = RECT{0, 0, FPendingClientWidth, FPendingClientHeight};
-  if (FHandle)
-    GetClientRect(FHandle, &rect);
+  if (FPendingClientWidth >= 0) rect = RECT{0, 0, FPendingClientWidth, FPendingClientHeight};
+  if (FHandle) GetClientRect(FHandle, &rect);
   return rect;
 }
 
@@ -367,8 +339,7 @@ void TWinControl::PlaceClient(int width, int height) {
   // The frame may itself change with the new size (a menu bar that wraps, a
   // frame at another DPI): a second try settles it.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (ClientWidth() == width && ClientHeight() == height)
-      return;
+    if (ClientWidth() == width && ClientHeight() == height) return;
     int extraWidth = FWidth - ClientWidth();
     int extraHeight = FHeight - ClientHeight();
     Place(FLeft, FTop, width + extraWidth, height + extraHeight);
@@ -376,8 +347,7 @@ void TWinControl::PlaceClient(int width, int height) {
 }
 
 void TWinControl::ScaleToDpi(int dpi) {
-  if (dpi <= 0 || dpi == FDpi)
-    return;
+  if (dpi <= 0 || dpi == FDpi) return;
   ScaleTree(dpi);
 }
 
@@ -386,8 +356,7 @@ void TWinControl::ScaleTree(int dpi) {
   PlaceAsDesigned();
   RefreshFont();
   std::vector<TWinControl*> children = FControls;
-  for (TWinControl* child : children)
-    child->ScaleTree(dpi);
+  for (TWinControl* child : children) child->ScaleTree(dpi);
   RealignControls();
   DpiChanged();
 }
@@ -399,7 +368,8 @@ void TWinControl::PlaceAsDesigned() {
     RECT scaled = ScaleRectForDpi(FDesign, FDpi);
     // A window of its own keeps its place on the screen; only its size follows.
     if (!FParent)
-      scaled = RECT{FLeft, FTop, FLeft + scaled.right - scaled.left, FTop + scaled.bottom - scaled.top};
+      scaled =
+          RECT{FLeft, FTop, FLeft + scaled.right - scaled.left, FTop + scaled.bottom - scaled.top};
     Place(scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top);
   }
 }
@@ -407,8 +377,7 @@ void TWinControl::PlaceAsDesigned() {
 void TWinControl::SetVisible(bool visible) {
   FVisible = visible;
   if (visible) {
-    if (FHandle || !FParent || FParent->HandleAllocated())
-      ShowWindow(Handle(), SW_SHOWNA);
+    if (FHandle || !FParent || FParent->HandleAllocated()) ShowWindow(Handle(), SW_SHOWNA);
   } else if (FHandle) {
     ShowWindow(FHandle, SW_HIDE);
   }
@@ -417,14 +386,12 @@ void TWinControl::SetVisible(bool visible) {
 
 void TWinControl::SetEnabled(bool enabled) {
   FEnabled = enabled;
-  if (FHandle)
-    EnableWindow(FHandle, enabled);
+  if (FHandle) EnableWindow(FHandle, enabled);
 }
 
 bool TWinControl::CanFocus() {
   for (TWinControl* control = this; control; control = control->FParent)
-    if (!control->FVisible || !control->FEnabled)
-      return false;
+    if (!control->FVisible || !control->FEnabled) return false;
   return true;
 }
 
@@ -436,17 +403,11 @@ void TWinControl::SetTabStop(bool tabStop) {
   }
 }
 
-void TWinControl::SetFocus() {
-  ::SetFocus(Handle());
-}
+void TWinControl::SetFocus() { ::SetFocus(Handle()); }
 
-bool TWinControl::Focused() {
-  return FHandle && ::GetFocus() == FHandle;
-}
+bool TWinControl::Focused() { return FHandle && ::GetFocus() == FHandle; }
 
-const TFont& TWinControl::Font() const {
-  return FParentFont && FParent ? FParent->Font() : FFont;
-}
+const TFont& TWinControl::Font() const { return FParentFont && FParent ? FParent->Font() : FFont; }
 
 void TWinControl::SetFont(const TFont& font) {
   FFont = font;
@@ -455,10 +416,8 @@ void TWinControl::SetFont(const TFont& font) {
 }
 
 void TWinControl::SetParentFont(bool parentFont) {
-  if (parentFont == FParentFont)
-    return;
-  if (!parentFont && FParent)
-    FFont = FParent->Font();
+  if (parentFont == FParentFont) return;
+  if (!parentFont && FParent) FFont = FParent->Font();
   FParentFont = parentFont;
   FontChanged();
 }
@@ -466,9 +425,10 @@ void TWinControl::SetParentFont(bool parentFont) {
 HFONT TWinControl::FontHandle() {
   if (!FFontHandle) {
     const TFont& font = Font();
-    FFontHandle = CreateFontA(ScaleForDpi(font.Height, FDpi), 0, 0, 0, FW_NORMAL, FALSE, font.Underline, FALSE,
-                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+    FFontHandle =
+        CreateFontA(ScaleForDpi(font.Height, FDpi), 0, 0, 0, FW_NORMAL, FALSE, font.Underline,
+                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
   }
   return FFontHandle;
 }
@@ -477,17 +437,14 @@ void TWinControl::RefreshFont() {
   // The window lets go of the old font before it is deleted.
   HFONT old = FFontHandle;
   FFontHandle = nullptr;
-  if (FHandle)
-    SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
-  if (old)
-    DeleteObject(old);
+  if (FHandle) SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+  if (old) DeleteObject(old);
 }
 
 void TWinControl::FontChanged() {
   RefreshFont();
   for (TWinControl* child : FControls)
-    if (child->FParentFont)
-      child->FontChanged();
+    if (child->FParentFont) child->FontChanged();
 }
 
 HBRUSH TWinControl::ColorBrush() {
@@ -504,8 +461,7 @@ HBRUSH TWinControl::ColorBrush() {
 }
 
 std::string TWinControl::Text() {
-  if (!FHandle)
-    return FText;
+  if (!FHandle) return FText;
   int length = GetWindowTextLengthA(FHandle);
   std::string text(static_cast<size_t>(length) + 1, '\0');
   int copied = GetWindowTextA(FHandle, text.data(), length + 1);
@@ -515,8 +471,7 @@ std::string TWinControl::Text() {
 
 void TWinControl::SetText(const std::string& text) {
   FText = text;
-  if (FHandle)
-    SetWindowTextA(FHandle, text.c_str());
+  if (FHandle) SetWindowTextA(FHandle, text.c_str());
 }
 
 void TWinControl::SetColor(COLORREF color) {
@@ -526,8 +481,7 @@ void TWinControl::SetColor(COLORREF color) {
 
 void TWinControl::SetAlign(TAlign align) {
   FAlign = align;
-  if (FParent)
-    FParent->RealignControls();
+  if (FParent) FParent->RealignControls();
 }
 
 void TWinControl::RealignControls() {
@@ -539,13 +493,11 @@ void TWinControl::RealignControls() {
 }
 
 void TWinControl::Invalidate() {
-  if (FHandle)
-    InvalidateRect(FHandle, nullptr, TRUE);
+  if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
 }
 
 void TWinControl::Update() {
-  if (FHandle)
-    UpdateWindow(FHandle);
+  if (FHandle) UpdateWindow(FHandle);
 }
 
 void TWinControl::Repaint() {
@@ -553,9 +505,7 @@ void TWinControl::Repaint() {
   Update();
 }
 
-TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
-  SetColor(clWhite);
-}
+TMemo::TMemo(TComponent* owner) : TWinControl(owner) { SetColor(clWhite); }
 
 void TMemo::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
@@ -585,9 +535,8 @@ HWND AllocateUtilityWindow(const char* className, WNDPROC procedure, void* objec
     wc.lpszClassName = className;
     RegisterClassA(&wc);
   }
-  HWND window = CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                                nullptr);
-  if (window)
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+  HWND window =
+      CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
   return window;
 }

@@ -75,7 +75,7 @@ constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
 constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 
 class TWinControl : public TComponent {
-public:
+ public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
 
@@ -178,7 +178,7 @@ public:
   // The object behind one of our windows, or null.
   static TWinControl* FromHandle(HWND window);
 
-protected:
+ protected:
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWindowHandle(const TCreateParams& params);
   // Gives the message the window class's own processing.
@@ -202,7 +202,7 @@ protected:
 
   HWND FHandle = nullptr;
 
-private:
+ private:
   static LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
   void CreateHandle();
   HWND ParentHandle();
@@ -260,12 +260,12 @@ T* CreateControl(TComponent* owner, const char* name, TWinControl* parent, const
 
 // The system's multi-line edit control: both scroll bars, no word wrapping.
 class TMemo : public TWinControl {
-public:
+ public:
   explicit TMemo(TComponent* owner);
   // Adds text at the end, keeping what is there.
   void Append(const std::string& text);
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
 };
 

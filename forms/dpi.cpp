@@ -8,21 +8,20 @@ namespace {
 // halves away from zero.
 int RoundedQuotient(std::int64_t numerator, std::int64_t denominator) {
   std::int64_t half = denominator / 2;
-  std::int64_t quotient = numerator >= 0 ? (numerator + half) / denominator : (numerator - half) / denominator;
+  std::int64_t quotient =
+      numerator >= 0 ? (numerator + half) / denominator : (numerator - half) / denominator;
   return static_cast<int>(quotient);
 }
 
 }  // namespace
 
 int ScaleForDpi(int value, int dpi) {
-  if (dpi == kDesignDpi || dpi <= 0)
-    return value;
+  if (dpi == kDesignDpi || dpi <= 0) return value;
   return RoundedQuotient(static_cast<std::int64_t>(value) * dpi, kDesignDpi);
 }
 
 int UnscaleForDpi(int value, int dpi) {
-  if (dpi == kDesignDpi || dpi <= 0)
-    return value;
+  if (dpi == kDesignDpi || dpi <= 0) return value;
   return RoundedQuotient(static_cast<std::int64_t>(value) * kDesignDpi, dpi);
 }
 
@@ -39,12 +38,10 @@ int WindowDpi(HWND window) {
       user ? reinterpret_cast<TGetDpiForWindow>(GetProcAddress(user, "GetDpiForWindow")) : nullptr;
   if (getDpiForWindow && window) {
     UINT dpi = getDpiForWindow(window);
-    if (dpi > 0)
-      return static_cast<int>(dpi);
+    if (dpi > 0) return static_cast<int>(dpi);
   }
   HDC screen = GetDC(nullptr);
   int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kDesignDpi;
-  if (screen)
-    ReleaseDC(nullptr, screen);
+  if (screen) ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : kDesignDpi;
 }

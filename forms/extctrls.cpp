@@ -9,9 +9,7 @@ void TCustomControl::CreateParams(TCreateParams& params) {
   params.WindowClassStyle |= CS_OWNDC;
 }
 
-HDC TCustomControl::DC() {
-  return GetDC(Handle());
-}
+HDC TCustomControl::DC() { return GetDC(Handle()); }
 
 void TCustomControl::Paint() {}
 
@@ -32,9 +30,7 @@ void TCustomControl::WndProc(TMessage& message) {
   TWinControl::WndProc(message);
 }
 
-TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
-  SetBounds(0, 0, 185, 41);
-}
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 185, 41); }
 
 void TCustomPanel::SetBevelOuter(TBevelCut bevel) {
   FBevelOuter = bevel;
@@ -50,15 +46,12 @@ void TCustomPanel::Paint() {
   RECT rect = ClientRect();
   HDC dc = DC();
   for (TBevelCut bevel : {FBevelOuter, FBevelInner}) {
-    if (bevel == bvNone)
-      continue;
+    if (bevel == bvNone) continue;
     DrawEdge(dc, &rect, bevel == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   }
 }
 
-TImage::~TImage() {
-  DropSizedIcon();
-}
+TImage::~TImage() { DropSizedIcon(); }
 
 void TImage::SetIcon(HICON icon) {
   DropSizedIcon();
@@ -67,35 +60,31 @@ void TImage::SetIcon(HICON icon) {
 }
 
 void TImage::DropSizedIcon() {
-  if (FSizedIcon)
-    DestroyIcon(FSizedIcon);
+  if (FSizedIcon) DestroyIcon(FSizedIcon);
   FSizedIcon = nullptr;
   FSizedIconSize = SIZE{0, 0};
 }
 
 HICON TImage::IconAt(int width, int height) {
   ICONINFO info{};
-  if (!GetIconInfo(FIcon, &info))
-    return FIcon;
+  if (!GetIconInfo(FIcon, &info)) return FIcon;
   BITMAP colour{};
   GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
-  if (info.hbmColor)
-    DeleteObject(info.hbmColor);
-  if (info.hbmMask)
-    DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
   if (colour.bmWidth == width && (info.hbmColor ? colour.bmHeight : colour.bmHeight / 2) == height)
     return FIcon;
   if (!FSizedIcon || FSizedIconSize.cx != width || FSizedIconSize.cy != height) {
     DropSizedIcon();
-    FSizedIcon = static_cast<HICON>(CopyImage(FIcon, IMAGE_ICON, width, height, LR_COPYFROMRESOURCE));
+    FSizedIcon =
+        static_cast<HICON>(CopyImage(FIcon, IMAGE_ICON, width, height, LR_COPYFROMRESOURCE));
     FSizedIconSize = SIZE{width, height};
   }
   return FSizedIcon ? FSizedIcon : FIcon;
 }
 
 void TImage::Paint() {
-  if (!FIcon)
-    return;
+  if (!FIcon) return;
   RECT rect = ClientRect();
   int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
   int x = 0, y = 0;
@@ -140,8 +129,7 @@ void TTimer::SetEnabled(bool enabled) {
 
 void TTimer::UpdateTimer() {
   KillTimer(FWindow, kTimerId);
-  if (FEnabled && FInterval > 0)
-    SetTimer(FWindow, kTimerId, FInterval, nullptr);
+  if (FEnabled && FInterval > 0) SetTimer(FWindow, kTimerId, FInterval, nullptr);
 }
 
 LRESULT CALLBACK TTimer::TimerWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -151,8 +139,7 @@ LRESULT CALLBACK TTimer::TimerWndProc(HWND window, UINT msg, WPARAM wparam, LPAR
       try {
         timer->OnTimer(timer);
       } catch (const std::exception& error) {
-        if (Application)
-          Application->HandleException(error);
+        if (Application) Application->HandleException(error);
       }
     }
     return 0;

@@ -8,7 +8,7 @@
 #include "forms/controls.h"
 
 class TCustomControl : public TWinControl {
-public:
+ public:
   explicit TCustomControl(TComponent* owner);
 
   // The window's own device context: the same for the window's whole life,
@@ -17,7 +17,7 @@ public:
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   // Paints the control; called while the window is being painted.
   virtual void Paint();
@@ -27,7 +27,7 @@ enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A plain surface for other controls, framed by an outer and an inner bevel.
 class TCustomPanel : public TCustomControl {
-public:
+ public:
   explicit TCustomPanel(TComponent* owner);
 
   TBevelCut BevelOuter() const { return FBevelOuter; }
@@ -35,16 +35,16 @@ public:
   TBevelCut BevelInner() const { return FBevelInner; }
   void SetBevelInner(TBevelCut bevel);
 
-protected:
+ protected:
   void Paint() override;
 
-private:
+ private:
   TBevelCut FBevelOuter = bvRaised;
   TBevelCut FBevelInner = bvNone;
 };
 
 class TPanel : public TCustomPanel {
-public:
+ public:
   using TCustomPanel::TCustomPanel;
 };
 
@@ -53,7 +53,7 @@ public:
 // differs from the icon's, the image of that size is taken from the icon's
 // resource (owned by the control), so that nothing is blurred by stretching.
 class TImage : public TCustomControl {
-public:
+ public:
   using TCustomControl::TCustomControl;
   ~TImage() override;
 
@@ -62,10 +62,10 @@ public:
   bool Stretch = false;
   bool CanFocus() override { return false; }
 
-protected:
+ protected:
   void Paint() override;
 
-private:
+ private:
   // The icon at that size: the copy from its resource, or the icon itself.
   HICON IconAt(int width, int height);
   void DropSizedIcon();
@@ -76,7 +76,7 @@ private:
 };
 
 class TTimer : public TComponent {
-public:
+ public:
   explicit TTimer(TComponent* owner);
   ~TTimer() override;
 
@@ -87,7 +87,7 @@ public:
 
   TNotifyEvent OnTimer;
 
-private:
+ private:
   static LRESULT CALLBACK TimerWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
   void UpdateTimer();
 

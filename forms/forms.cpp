@@ -28,8 +28,7 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
 
 LRESULT CALLBACK ApplicationWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_CLOSE) {
-    if (Application && Application->MainForm())
-      Application->MainForm()->Close();
+    if (Application && Application->MainForm()) Application->MainForm()->Close();
     return 0;
   }
   return DefWindowProcA(window, msg, wparam, lparam);
@@ -37,26 +36,21 @@ LRESULT CALLBACK ApplicationWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
-  TWinControl::SetVisible(false);
-}
+TForm::TForm(TComponent* owner) : TWinControl(owner) { TWinControl::SetVisible(false); }
 
 TForm::~TForm() {
   if (OnDestroy) {
     try {
       OnDestroy(this);
     } catch (const std::exception& error) {
-      if (Application)
-        Application->HandleException(error);
+      if (Application) Application->HandleException(error);
     }
   }
-  if (Application)
-    Application->FormDestroyed(this);
+  if (Application) Application->FormDestroyed(this);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
-  if (style == FBorderStyle)
-    return;
+  if (style == FBorderStyle) return;
   FBorderStyle = style;
   RecreateWnd();
 }
@@ -74,50 +68,49 @@ void TForm::CreateParams(TCreateParams& params) {
   bool child = Parent() != nullptr || ParentWindow() != nullptr;
   DWORD frame = 0;
   switch (FBorderStyle) {
-  case bsNone:
-    break;
-  case bsSingle:
-    frame = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-    break;
-  case bsSizeable:
-    frame = WS_OVERLAPPEDWINDOW;
-    break;
-  case bsDialog:
-    frame = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    params.ExStyle |= WS_EX_DLGMODALFRAME;
-    break;
-  case bsToolWindow:
-    frame = WS_CAPTION | WS_SYSMENU;
-    params.ExStyle |= WS_EX_TOOLWINDOW;
-    break;
-  case bsSizeToolWin:
-    frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    params.ExStyle |= WS_EX_TOOLWINDOW;
-    break;
+    case bsNone:
+      break;
+    case bsSingle:
+      frame = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+      break;
+    case bsSizeable:
+      frame = WS_OVERLAPPEDWINDOW;
+      break;
+    case bsDialog:
+      frame = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+      params.ExStyle |= WS_EX_DLGMODALFRAME;
+      break;
+    case bsToolWindow:
+      frame = WS_CAPTION | WS_SYSMENU;
+      params.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case bsSizeToolWin:
+      frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+      params.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
   }
   params.Style |= frame;
   if (!child) {
     // A top-level form belongs to the application window, which keeps it
     // off the task bar and above nothing in particular.
     params.WndParent = Application ? Application->Handle() : nullptr;
-    if (FFormStyle == fsStayOnTop)
-      params.ExStyle |= WS_EX_TOPMOST;
+    if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
     switch (FPosition) {
-    case poDefault:
-      params.X = params.Y = params.Width = params.Height = CW_USEDEFAULT;
-      break;
-    case poDefaultPosOnly:
-      params.X = params.Y = CW_USEDEFAULT;
-      break;
-    case poDefaultSizeOnly:
-      params.Width = params.Height = CW_USEDEFAULT;
-      break;
-    case poScreenCenter:
-      params.X = (GetSystemMetrics(SM_CXSCREEN) - params.Width) / 2;
-      params.Y = (GetSystemMetrics(SM_CYSCREEN) - params.Height) / 2;
-      break;
-    case poDesigned:
-      break;
+      case poDefault:
+        params.X = params.Y = params.Width = params.Height = CW_USEDEFAULT;
+        break;
+      case poDefaultPosOnly:
+        params.X = params.Y = CW_USEDEFAULT;
+        break;
+      case poDefaultSizeOnly:
+        params.Width = params.Height = CW_USEDEFAULT;
+        break;
+      case poScreenCenter:
+        params.X = (GetSystemMetrics(SM_CXSCREEN) - params.Width) / 2;
+        params.Y = (GetSystemMetrics(SM_CYSCREEN) - params.Height) / 2;
+        break;
+      case poDesigned:
+        break;
     }
   }
 }
@@ -136,8 +129,7 @@ void TForm::SetVisible(bool visible) {
   if (visible && FHandle && !(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) {
     ShowWindow(FHandle, SW_SHOW);
     SetForegroundWindow(FHandle);
-    if (DialogKeys() && !IsChild(FHandle, GetFocus()))
-      FocusFirstControl();
+    if (DialogKeys() && !IsChild(FHandle, GetFocus())) FocusFirstControl();
   }
 }
 
@@ -146,24 +138,19 @@ namespace {
 // Offers a dialog key to the control and its children, depth first, until one
 // takes it.
 bool OfferDialogKey(TWinControl* control, WPARAM key) {
-  if (control->Perform(CM_DIALOGKEY, key))
-    return true;
+  if (control->Perform(CM_DIALOGKEY, key)) return true;
   for (int i = 0; i < control->ControlCount(); ++i)
-    if (OfferDialogKey(control->Controls(i), key))
-      return true;
+    if (OfferDialogKey(control->Controls(i), key)) return true;
   return false;
 }
 
 // Offers a mnemonic to the visible, enabled controls, depth first, until one
 // takes it.
 bool OfferDialogChar(TWinControl* control, char key) {
-  if (!control->Visible() || !control->Enabled())
-    return false;
-  if (control->Perform(CM_DIALOGCHAR, static_cast<unsigned char>(key)))
-    return true;
+  if (!control->Visible() || !control->Enabled()) return false;
+  if (control->Perform(CM_DIALOGCHAR, static_cast<unsigned char>(key))) return true;
   for (int i = 0; i < control->ControlCount(); ++i)
-    if (OfferDialogChar(control->Controls(i), key))
-      return true;
+    if (OfferDialogChar(control->Controls(i), key)) return true;
   return false;
 }
 
@@ -174,28 +161,24 @@ std::vector<TRadioButton*> RadioGroup(TWinControl* control) {
   TWinControl* parent = control->Parent();
   for (int i = 0; parent && i < parent->ControlCount(); ++i)
     if (auto* radio = dynamic_cast<TRadioButton*>(parent->Controls(i)))
-      if (radio->TabStop() && radio->CanFocus())
-        group.push_back(radio);
+      if (radio->TabStop() && radio->CanFocus()) group.push_back(radio);
   return group;
 }
 
 // Tab stops at one radio button of a group: the checked one, or the first.
 bool TakesTabInGroup(TWinControl* control) {
   auto* radio = dynamic_cast<TRadioButton*>(control);
-  if (!radio || radio->Checked())
-    return true;
+  if (!radio || radio->Checked()) return true;
   std::vector<TRadioButton*> group = RadioGroup(radio);
   for (TRadioButton* member : group)
-    if (member->Checked())
-      return false;
+    if (member->Checked()) return false;
   return !group.empty() && group.front() == radio;
 }
 
 void CollectTabOrder(TWinControl* parent, std::vector<TWinControl*>& order) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TWinControl* control = parent->Controls(i);
-    if (!control->Visible() || !control->Enabled())
-      continue;
+    if (!control->Visible() || !control->Enabled()) continue;
     if (control->TabStop() && control->CanFocus() && TakesTabInGroup(control))
       order.push_back(control);
     CollectTabOrder(control, order);
@@ -205,26 +188,20 @@ void CollectTabOrder(TWinControl* parent, std::vector<TWinControl*>& order) {
 TPageControl* FirstPageControl(TWinControl* parent) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TWinControl* control = parent->Controls(i);
-    if (!control->Visible())
-      continue;
-    if (auto* pages = dynamic_cast<TPageControl*>(control))
-      return pages;
-    if (TPageControl* pages = FirstPageControl(control))
-      return pages;
+    if (!control->Visible()) continue;
+    if (auto* pages = dynamic_cast<TPageControl*>(control)) return pages;
+    if (TPageControl* pages = FirstPageControl(control)) return pages;
   }
   return nullptr;
 }
 
-bool KeyDown(int key) {
-  return GetKeyState(key) < 0;
-}
+bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
 }  // namespace
 
 std::vector<TWinControl*> TabOrder(TWinControl* root) {
   std::vector<TWinControl*> order;
-  if (root)
-    CollectTabOrder(root, order);
+  if (root) CollectTabOrder(root, order);
   return order;
 }
 
@@ -237,8 +214,7 @@ void FocusByKey(TWinControl* control) {
 
 bool IsAccel(char key, const std::string& caption) {
   for (size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&')
-      continue;
+    if (caption[i] != '&') continue;
     if (caption[i + 1] == '&') {
       ++i;
       continue;
@@ -251,25 +227,21 @@ bool IsAccel(char key, const std::string& caption) {
 
 void TForm::FocusFirstControl() {
   std::vector<TWinControl*> order = TabOrder(this);
-  if (!order.empty())
-    FocusByKey(order.front());
+  if (!order.empty()) FocusByKey(order.front());
 }
 
 TWinControl* TForm::ActiveControl() {
   HWND focus = GetFocus();
-  if (!FHandle || !focus || !IsChild(FHandle, focus))
-    return nullptr;
+  if (!FHandle || !focus || !IsChild(FHandle, focus)) return nullptr;
   // The focus may be inside a system control (the edit of a combo box).
   for (HWND window = focus; window && window != FHandle; window = GetParent(window))
-    if (TWinControl* control = FromHandle(window))
-      return control;
+    if (TWinControl* control = FromHandle(window)) return control;
   return nullptr;
 }
 
 void TForm::SelectNext(bool forward) {
   std::vector<TWinControl*> order = TabOrder(this);
-  if (order.empty())
-    return;
+  if (order.empty()) return;
   TWinControl* current = ActiveControl();
   auto at = std::find(order.begin(), order.end(), current);
   size_t next;
@@ -285,8 +257,7 @@ void TForm::SelectNext(bool forward) {
 void TForm::SelectInRadioGroup(TWinControl* current, bool forward) {
   std::vector<TRadioButton*> group = RadioGroup(current);
   auto at = std::find(group.begin(), group.end(), current);
-  if (at == group.end() || group.size() < 2)
-    return;
+  if (at == group.end() || group.size() < 2) return;
   size_t index = static_cast<size_t>(at - group.begin());
   size_t next = forward ? (index + 1) % group.size() : (index + group.size() - 1) % group.size();
   group[next]->SelectByKey();
@@ -294,8 +265,7 @@ void TForm::SelectInRadioGroup(TWinControl* current, bool forward) {
 
 bool TForm::DialogChar(char key) {
   for (int i = 0; i < ControlCount(); ++i)
-    if (OfferDialogChar(Controls(i), key))
-      return true;
+    if (OfferDialogChar(Controls(i), key)) return true;
   return false;
 }
 
@@ -308,95 +278,87 @@ bool TForm::DialogKey(const MSG& msg) {
   LRESULT code = 0;
   if (focus && IsChild(FHandle, focus))
     code = SendMessageA(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
-  if (code & DLGC_WANTMESSAGE)
-    return false;
+  if (code & DLGC_WANTMESSAGE) return false;
   TWinControl* active = ActiveControl();
-  if (msg.message == WM_SYSCHAR)
-    return DialogChar(static_cast<char>(msg.wParam));
+  if (msg.message == WM_SYSCHAR) return DialogChar(static_cast<char>(msg.wParam));
   if (msg.message == WM_CHAR)
     return !(code & DLGC_WANTCHARS) && DialogChar(static_cast<char>(msg.wParam));
   switch (msg.wParam) {
-  case VK_TAB:
-    if (code & DLGC_WANTTAB)
-      return false;
-    if (KeyDown(VK_CONTROL)) {
-      TPageControl* pages = nullptr;
-      for (TWinControl* control = active; control && !pages; control = control->Parent())
-        pages = dynamic_cast<TPageControl*>(control);
-      if (!pages)
-        pages = FirstPageControl(this);
-      if (pages)
-        pages->SelectNextPage(!KeyDown(VK_SHIFT));
-    } else {
-      SelectNext(!KeyDown(VK_SHIFT));
-    }
-    return true;
-  case VK_LEFT:
-  case VK_UP:
-  case VK_RIGHT:
-  case VK_DOWN:
-    if (!dynamic_cast<TRadioButton*>(active))
-      return false;
-    SelectInRadioGroup(active, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
-    return true;
-  case VK_RETURN:
-    if (auto* button = dynamic_cast<TButton*>(active))
-      button->Click();
-    else
-      Perform(WM_COMMAND, IDOK);
-    return true;
-  case VK_ESCAPE:
-    Perform(WM_COMMAND, IDCANCEL);
-    return true;
+    case VK_TAB:
+      if (code & DLGC_WANTTAB) return false;
+      if (KeyDown(VK_CONTROL)) {
+        TPageControl* pages = nullptr;
+        for (TWinControl* control = active; control && !pages; control = control->Parent())
+          pages = dynamic_cast<TPageControl*>(control);
+        if (!pages) pages = FirstPageControl(this);
+        if (pages) pages->SelectNextPage(!KeyDown(VK_SHIFT));
+      } else {
+        SelectNext(!KeyDown(VK_SHIFT));
+      }
+      return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      if (!dynamic_cast<TRadioButton*>(active)) return false;
+      SelectInRadioGroup(active, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+      return true;
+    case VK_RETURN:
+      if (auto* button = dynamic_cast<TButton*>(active))
+        button->Click();
+      else
+        Perform(WM_COMMAND, IDOK);
+      return true;
+    case VK_ESCAPE:
+      Perform(WM_COMMAND, IDCANCEL);
+      return true;
   }
   return false;
 }
 
 TForm* GetParentForm(TWinControl* control) {
-  while (control && !dynamic_cast<TForm*>(control))
-    control = control->Parent();
+  while (control && !dynamic_cast<TForm*>(control)) control = control->Parent();
   return static_cast<TForm*>(control);
 }
 
 void TForm::WndProc(TMessage& message) {
   switch (message.Msg) {
-  case WM_CLOSE:
-    Close();
-    message.Result = 0;
-    return;
-  case CM_RELEASE:
-    delete this;
-    return;
-  case kDpiChangedMessage:
-    if (FScaled) {
-      ScaleToDpi(LOWORD(message.WParam));
-      // The system's suggestion keeps the form where the user dragged it;
-      // the size is the form's own, worked out from its client area.
-      const RECT* suggested = reinterpret_cast<const RECT*>(message.LParam);
-      if (suggested && HandleAllocated())
-        SetWindowPos(FHandle, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    case WM_CLOSE:
+      Close();
       message.Result = 0;
       return;
-    }
-    break;
-  case WM_COMMAND:
-    // Enter and Escape, as the dialog keys deliver them.
-    if (message.LParam == 0 && (LOWORD(message.WParam) == IDOK || LOWORD(message.WParam) == IDCANCEL)) {
-      for (int i = 0; i < ControlCount(); ++i)
-        if (OfferDialogKey(Controls(i), LOWORD(message.WParam)))
-          break;
+    case CM_RELEASE:
+      delete this;
       return;
-    }
-    break;
+    case kDpiChangedMessage:
+      if (FScaled) {
+        ScaleToDpi(LOWORD(message.WParam));
+        // The system's suggestion keeps the form where the user dragged it;
+        // the size is the form's own, worked out from its client area.
+        const RECT* suggested = reinterpret_cast<const RECT*>(message.LParam);
+        if (suggested && HandleAllocated())
+          SetWindowPos(FHandle, nullptr, suggested->left, suggested->top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        message.Result = 0;
+        return;
+      }
+      break;
+    case WM_COMMAND:
+      // Enter and Escape, as the dialog keys deliver them.
+      if (message.LParam == 0 &&
+          (LOWORD(message.WParam) == IDOK || LOWORD(message.WParam) == IDCANCEL)) {
+        for (int i = 0; i < ControlCount(); ++i)
+          if (OfferDialogKey(Controls(i), LOWORD(message.WParam))) break;
+        return;
+      }
+      break;
   }
   TWinControl::WndProc(message);
 }
 
 bool TForm::CloseQuery() {
   bool canClose = true;
-  if (OnCloseQuery)
-    OnCloseQuery(this, canClose);
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
   return canClose;
 }
 
@@ -405,30 +367,26 @@ void TForm::Close() {
     FModalResult = mrCancel;
     return;
   }
-  if (!CloseQuery())
-    return;
+  if (!CloseQuery()) return;
   TCloseAction action = caHide;
-  if (OnClose)
-    OnClose(this, action);
-  if (action == caNone)
-    return;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) return;
   if (Application && Application->MainForm() == this) {
     Application->Terminate();
     return;
   }
   switch (action) {
-  case caHide:
-    Hide();
-    break;
-  case caMinimize:
-    if (HandleAllocated())
-      ShowWindow(FHandle, SW_MINIMIZE);
-    break;
-  case caFree:
-    Release();
-    break;
-  case caNone:
-    break;
+    case caHide:
+      Hide();
+      break;
+    case caMinimize:
+      if (HandleAllocated()) ShowWindow(FHandle, SW_MINIMIZE);
+      break;
+    case caFree:
+      Release();
+      break;
+    case caNone:
+      break;
   }
 }
 
@@ -436,8 +394,7 @@ void TForm::CloseModal() {
   TCloseAction action = caNone;
   if (CloseQuery()) {
     action = caHide;
-    if (OnClose)
-      OnClose(this, action);
+    if (OnClose) OnClose(this, action);
   }
   if (action == caNone)
     FModalResult = mrNone;
@@ -446,20 +403,18 @@ void TForm::CloseModal() {
 }
 
 TModalResult TForm::ShowModal() {
-  if (FModal || Visible())
-    throw Exception("Cannot make a visible window modal");
+  if (FModal || Visible()) throw Exception("Cannot make a visible window modal");
   HWND self = Handle();
   std::vector<HWND> disabled;
-  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow,
+                    reinterpret_cast<LPARAM>(&disabled));
   for (HWND window : disabled)
-    if (window != self)
-      EnableWindow(window, FALSE);
+    if (window != self) EnableWindow(window, FALSE);
   FModal = true;
   FModalResult = mrNone;
   auto restore = [&] {
     for (HWND window : disabled)
-      if (window != self && IsWindow(window))
-        EnableWindow(window, TRUE);
+      if (window != self && IsWindow(window)) EnableWindow(window, TRUE);
     FModal = false;
   };
   try {
@@ -493,8 +448,7 @@ TApplication::TApplication() : TComponent(nullptr) {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string name = path;
   size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos)
-    name = name.substr(slash + 1);
+  if (slash != std::string::npos) name = name.substr(slash + 1);
   size_t dot = name.rfind('.');
   Title = dot == std::string::npos ? name : name.substr(0, dot);
 }
@@ -502,15 +456,12 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() {
   // The forms still reach the application while they are destroyed.
   DestroyComponents();
-  if (FHandle)
-    DestroyWindow(FHandle);
-  if (Application == this)
-    Application = nullptr;
+  if (FHandle) DestroyWindow(FHandle);
+  if (Application == this) Application = nullptr;
 }
 
 void TApplication::Initialize() {
-  if (FHandle)
-    return;
+  if (FHandle) return;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof(wc);
@@ -525,13 +476,12 @@ void TApplication::Initialize() {
   }
   FHandle = CreateWindowExA(0, "TApplication", Title.c_str(),
                             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                            nullptr, nullptr, instance, nullptr);
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
+                            0, nullptr, nullptr, instance, nullptr);
 }
 
 void TApplication::Run() {
-  if (ShowMainForm && FMainForm)
-    FMainForm->Show();
+  if (ShowMainForm && FMainForm) FMainForm->Show();
   while (!FTerminated) {
     try {
       HandleMessage();
@@ -541,42 +491,35 @@ void TApplication::Run() {
   }
 }
 
-void TApplication::Terminate() {
-  PostQuitMessage(0);
-}
+void TApplication::Terminate() { PostQuitMessage(0); }
 
 bool TApplication::ProcessMessage() {
   MSG msg;
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    return false;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (msg.message == WM_QUIT) {
     FTerminated = true;
     return true;
   }
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(root));
-  if (form && form->DialogKeys() && form->DialogKey(msg))
-    return true;
+  if (form && form->DialogKeys() && form->DialogKey(msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
   return true;
 }
 
 void TApplication::HandleMessage() {
-  if (!ProcessMessage())
-    WaitMessage();
+  if (!ProcessMessage()) WaitMessage();
 }
 
 void TApplication::ProcessMessages() {
-  while (ProcessMessage()) {
-  }
+  while (ProcessMessage()) {}
 }
 
 HICON TApplication::Icon() {
   if (!FIcon) {
     FIcon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-    if (!FIcon)
-      FIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    if (!FIcon) FIcon = LoadIconA(nullptr, IDI_APPLICATION);
   }
   return FIcon;
 }
@@ -586,8 +529,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 }
 
 void TApplication::HandleException(const std::exception& error) {
-  if (dynamic_cast<const EAbort*>(&error))
-    return;
+  if (dynamic_cast<const EAbort*>(&error)) return;
   ShowException(error);
 }
 
@@ -596,6 +538,5 @@ void TApplication::ShowException(const std::exception& error) {
 }
 
 void TApplication::FormDestroyed(TForm* form) {
-  if (FMainForm == form)
-    FMainForm = nullptr;
+  if (FMainForm == form) FMainForm = nullptr;
 }

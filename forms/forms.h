@@ -26,7 +26,7 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class TForm : public TWinControl {
-public:
+ public:
   explicit TForm(TComponent* owner);
   ~TForm() override;
 
@@ -80,11 +80,11 @@ public:
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
 
-private:
+ private:
   void CloseModal();
   void FocusFirstControl();
   bool DialogChar(char key);
@@ -99,7 +99,7 @@ private:
 };
 
 class TApplication : public TComponent {
-public:
+ public:
   TApplication();
   ~TApplication() override;
 
@@ -113,8 +113,7 @@ public:
   template <class T>
   void CreateForm(T*& reference) {
     reference = Construct<T>(this);
-    if (!FMainForm)
-      FMainForm = reference;
+    if (!FMainForm) FMainForm = reference;
   }
   TForm* MainForm() const { return FMainForm; }
   bool ShowMainForm = true;
@@ -137,7 +136,7 @@ public:
   void HandleException(const std::exception& error);
   void ShowException(const std::exception& error);
 
-private:
+ private:
   friend class TForm;
   bool ProcessMessage();
   void FormDestroyed(TForm* form);

@@ -7,10 +7,9 @@
 // A memory device context; whatever was selected into it is put back before
 // it is deleted, so the bitmaps it borrowed can be deleted after it.
 class TMemoryDC {
-public:
+ public:
   explicit TMemoryDC(HDC compatible) : FDC(CreateCompatibleDC(compatible)) {
-    if (FDC)
-      FSaved = SaveDC(FDC);
+    if (FDC) FSaved = SaveDC(FDC);
   }
   ~TMemoryDC() {
     if (FDC) {
@@ -23,24 +22,23 @@ public:
   explicit operator bool() const { return FDC != nullptr; }
   HDC DC() const { return FDC; }
 
-private:
+ private:
   HDC FDC;
   int FSaved = 0;
 };
 
 // Owns a bitmap and deletes it.
 class TOwnedBitmap {
-public:
+ public:
   explicit TOwnedBitmap(HBITMAP bitmap) : FBitmap(bitmap) {}
   ~TOwnedBitmap() {
-    if (FBitmap)
-      DeleteObject(FBitmap);
+    if (FBitmap) DeleteObject(FBitmap);
   }
   TOwnedBitmap(const TOwnedBitmap&) = delete;
   TOwnedBitmap& operator=(const TOwnedBitmap&) = delete;
   explicit operator bool() const { return FBitmap != nullptr; }
   HBITMAP Bitmap() const { return FBitmap; }
 
-private:
+ private:
   HBITMAP FBitmap;
 };

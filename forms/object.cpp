@@ -13,6 +13,4 @@ std::string TObject::ClassName() const {
   return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
-void Abort() {
-  throw EAbort();
-}
+void Abort() { throw EAbort(); }

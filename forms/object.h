@@ -7,7 +7,7 @@
 #include <string>
 
 class TObject {
-public:
+ public:
   virtual ~TObject() = default;
 
   // The name of the object's own, most derived class ("TScrGeneral"), so that
@@ -16,12 +16,12 @@ public:
 };
 
 class Exception : public std::runtime_error {
-public:
+ public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
 class EAbort : public Exception {
-public:
+ public:
   EAbort() : Exception("Operation aborted") {}
 };
 

@@ -7,16 +7,16 @@ namespace {
 
 TRegDataType DataTypeOf(DWORD type) {
   switch (type) {
-  case REG_SZ:
-    return rdString;
-  case REG_EXPAND_SZ:
-    return rdExpandString;
-  case REG_DWORD:
-    return rdInteger;
-  case REG_BINARY:
-    return rdBinary;
-  default:
-    return rdUnknown;
+    case REG_SZ:
+      return rdString;
+    case REG_EXPAND_SZ:
+      return rdExpandString;
+    case REG_DWORD:
+      return rdInteger;
+    case REG_BINARY:
+      return rdBinary;
+    default:
+      return rdUnknown;
   }
 }
 
@@ -36,8 +36,7 @@ TRegKey& TRegKey::operator=(TRegKey&& other) noexcept {
 }
 
 LONG TRegKey::Close() {
-  if (!FKey)
-    return ERROR_SUCCESS;
+  if (!FKey) return ERROR_SUCCESS;
   HKEY key = FKey;
   FKey = nullptr;
   return RegCloseKey(key);
@@ -45,9 +44,7 @@ LONG TRegKey::Close() {
 
 TRegistry::TRegistry(REGSAM access) : FAccess(access) {}
 
-TRegistry::~TRegistry() {
-  CloseKey();
-}
+TRegistry::~TRegistry() { CloseKey(); }
 
 void TRegistry::SetRootKey(HKEY root) {
   CloseKey();
@@ -67,14 +64,13 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   std::string relative;
   HKEY base = BaseFor(key, relative);
   HKEY opened = nullptr;
-  LONG result = canCreate ? RegCreateKeyExA(base, relative.c_str(), 0, nullptr,
-                                            REG_OPTION_NON_VOLATILE, FAccess, nullptr, &opened,
-                                            nullptr)
-                          : RegOpenKeyExA(base, relative.c_str(), 0, FAccess, &opened);
-  if (result != ERROR_SUCCESS)
-    return false;
-  std::string path = base == FRootKey || FCurrentPath.empty() ? relative
-                                                              : FCurrentPath + "\\" + relative;
+  LONG result = canCreate
+                    ? RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                      FAccess, nullptr, &opened, nullptr)
+                    : RegOpenKeyExA(base, relative.c_str(), 0, FAccess, &opened);
+  if (result != ERROR_SUCCESS) return false;
+  std::string path =
+      base == FRootKey || FCurrentPath.empty() ? relative : FCurrentPath + "\\" + relative;
   FCurrentKey = TRegKey(opened);
   FCurrentPath = path;
   return true;
@@ -89,8 +85,7 @@ bool TRegistry::KeyExists(const std::string& key) {
   std::string relative;
   HKEY base = BaseFor(key, relative);
   HKEY opened = nullptr;
-  if (RegOpenKeyExA(base, relative.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
-    return false;
+  if (RegOpenKeyExA(base, relative.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
   TRegKey owner(opened);
   return true;
 }
@@ -99,8 +94,7 @@ bool TRegistry::DeleteKey(const std::string& key) {
   std::string relative;
   HKEY base = BaseFor(key, relative);
   // An empty path would delete everything below the base itself.
-  if (relative.empty())
-    return false;
+  if (relative.empty()) return false;
   return RegDeleteTreeA(base, relative.c_str()) == ERROR_SUCCESS;
 }
 
@@ -115,8 +109,7 @@ bool TRegistry::DeleteValue(const std::string& name) {
 
 bool TRegistry::GetDataInfo(const std::string& name, TRegDataInfo& info) {
   info = TRegDataInfo{};
-  if (!FCurrentKey)
-    return false;
+  if (!FCurrentKey) return false;
   DWORD type = REG_NONE;
   DWORD size = 0;
   if (RegQueryValueExA(FCurrentKey.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
@@ -158,25 +151,20 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
   std::int32_t value = 0;
   TRegDataType type;
   GetData(name, &value, sizeof value, type);
-  if (type != rdInteger)
-    ReadError(name);
+  if (type != rdInteger) ReadError(name);
   return value;
 }
 
-bool TRegistry::ReadBool(const std::string& name) {
-  return ReadInteger(name) != 0;
-}
+bool TRegistry::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
 
 std::string TRegistry::ReadString(const std::string& name) {
   int size = GetDataSize(name);
-  if (size <= 0)
-    return std::string();
+  if (size <= 0) return std::string();
   // One more zero than the data needs: a text stored without its NUL ends too.
   std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
   TRegDataType type;
   GetData(name, text.data(), static_cast<DWORD>(size), type);
-  if (type != rdString && type != rdExpandString)
-    ReadError(name);
+  if (type != rdString && type != rdExpandString) ReadError(name);
   return std::string(text.data());
 }
 
@@ -184,8 +172,7 @@ void TRegistry::ReadEightBytes(const std::string& name, void* value) {
   unsigned char bytes[8] = {};
   TRegDataType type;
   int read = GetData(name, bytes, sizeof bytes, type);
-  if (type != rdBinary || read != static_cast<int>(sizeof bytes))
-    ReadError(name);
+  if (type != rdBinary || read != static_cast<int>(sizeof bytes)) ReadError(name);
   std::memcpy(value, bytes, sizeof bytes);
 }
 
@@ -201,13 +188,9 @@ Currency TRegistry::ReadCurrency(const std::string& name) {
   return value;
 }
 
-TDateTime TRegistry::ReadDate(const std::string& name) {
-  return ReadDateTime(name);
-}
+TDateTime TRegistry::ReadDate(const std::string& name) { return ReadDateTime(name); }
 
-TDateTime TRegistry::ReadTime(const std::string& name) {
-  return ReadDateTime(name);
-}
+TDateTime TRegistry::ReadTime(const std::string& name) { return ReadDateTime(name); }
 
 TDateTime TRegistry::ReadDateTime(const std::string& name) {
   TDateTime value = 0;
@@ -256,20 +239,15 @@ void TRegistry::WriteCurrency(const std::string& name, Currency value) {
   PutData(name, &value.Value, sizeof value.Value, REG_BINARY);
 }
 
-void TRegistry::WriteDate(const std::string& name, TDateTime value) {
-  WriteDateTime(name, value);
-}
+void TRegistry::WriteDate(const std::string& name, TDateTime value) { WriteDateTime(name, value); }
 
-void TRegistry::WriteTime(const std::string& name, TDateTime value) {
-  WriteDateTime(name, value);
-}
+void TRegistry::WriteTime(const std::string& name, TDateTime value) { WriteDateTime(name, value); }
 
 void TRegistry::WriteDateTime(const std::string& name, TDateTime value) {
   PutData(name, &value, sizeof value, REG_BINARY);
 }
 
 void TRegistry::WriteBinaryData(const std::string& name, const void* buffer, int bufferSize) {
-  if (bufferSize < 0)
-    throw ERegistryException("Failed to set data for '" + name + "'");
+  if (bufferSize < 0) throw ERegistryException("Failed to set data for '" + name + "'");
   PutData(name, buffer, static_cast<DWORD>(bufferSize), REG_BINARY);
 }

@@ -21,7 +21,7 @@ using TDateTime = double;
 
 // Owns one open registry key and closes it once.
 class TRegKey {
-public:
+ public:
   TRegKey() = default;
   explicit TRegKey(HKEY key) : FKey(key) {}
   ~TRegKey() { Close(); }
@@ -35,7 +35,7 @@ public:
   // Closes the key now and returns what closing it returned (0 when none was open).
   LONG Close();
 
-private:
+ private:
   HKEY FKey = nullptr;
 };
 
@@ -49,7 +49,7 @@ struct TRegDataInfo {
 
 // A value that cannot be read as asked, or a write that the system refused.
 class ERegistryException : public Exception {
-public:
+ public:
   using Exception::Exception;
 };
 
@@ -58,7 +58,7 @@ public:
 // without a terminating NUL; a float, a currency and a date or time are
 // REG_BINARY values of exactly 8 bytes (a double; a 64-bit integer).
 class TRegistry : public TObject {
-public:
+ public:
   explicit TRegistry(REGSAM access = KEY_ALL_ACCESS);
   ~TRegistry() override;
   TRegistry(const TRegistry&) = delete;
@@ -118,7 +118,7 @@ public:
   void WriteDateTime(const std::string& name, TDateTime value);
   void WriteBinaryData(const std::string& name, const void* buffer, int bufferSize);
 
-protected:
+ protected:
   // Reads at most size bytes of a value into buffer and returns how many were
   // read; raises when the value is missing or larger than size.
   int GetData(const std::string& name, void* buffer, DWORD size, TRegDataType& type);
@@ -126,7 +126,7 @@ protected:
   // Stores the text's characters, without a terminating NUL.
   void PutText(const std::string& name, const std::string& value, DWORD type);
 
-private:
+ private:
   // The key to open a path from, and the path relative to it.
   HKEY BaseFor(const std::string& key, std::string& relative) const;
   // Reads a REG_BINARY value of exactly 8 bytes; raises otherwise.

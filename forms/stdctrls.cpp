@@ -59,13 +59,10 @@ void TLabel::DpiChanged() {
   Invalidate();
 }
 
-UINT TLabel::DrawFlags() const {
-  return DT_LEFT | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE);
-}
+UINT TLabel::DrawFlags() const { return DT_LEFT | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE); }
 
 void TLabel::AdjustSize() {
-  if (!FAutoSize || Loading())
-    return;
+  if (!FAutoSize || Loading()) return;
   // Measured in the label's own device context once there is one: text may
   // be laid out differently there than on the screen's.
   HDC dc = HandleAllocated() ? DC() : GetDC(nullptr);
@@ -74,8 +71,7 @@ void TLabel::AdjustSize() {
   RECT rect{0, 0, FWordWrap ? Width() : 0, 0};
   DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &rect, DrawFlags() | DT_CALCRECT);
   SelectObject(dc, old);
-  if (!HandleAllocated())
-    ReleaseDC(nullptr, dc);
+  if (!HandleAllocated()) ReleaseDC(nullptr, dc);
   // Room beyond the advance: the smoothed edge of a last letter that fills
   // its cell ("d", "e") reaches past it.
   SetBounds(Left(), Top(), FWordWrap ? Width() : rect.right - rect.left + Scaled(kInkMargin),
@@ -96,40 +92,37 @@ void TLabel::Paint() {
 
 void TLabel::WndProc(TMessage& message) {
   switch (message.Msg) {
-  case CM_DIALOGCHAR:
-    if (IsAccel(static_cast<char>(message.WParam), Caption()) && Parent()) {
-      // The next control of the container that Tab stops at is the one the
-      // label names; when it cannot take the focus now, the key goes on.
-      bool after = false;
-      for (int i = 0; i < Parent()->ControlCount(); ++i) {
-        TWinControl* control = Parent()->Controls(i);
-        if (control == this) {
-          after = true;
-        } else if (after && control->TabStop()) {
-          if (control->CanFocus()) {
-            FocusByKey(control);
-            message.Result = 1;
+    case CM_DIALOGCHAR:
+      if (IsAccel(static_cast<char>(message.WParam), Caption()) && Parent()) {
+        // The next control of the container that Tab stops at is the one the
+        // label names; when it cannot take the focus now, the key goes on.
+        bool after = false;
+        for (int i = 0; i < Parent()->ControlCount(); ++i) {
+          TWinControl* control = Parent()->Controls(i);
+          if (control == this) {
+            after = true;
+          } else if (after && control->TabStop()) {
+            if (control->CanFocus()) {
+              FocusByKey(control);
+              message.Result = 1;
+            }
+            break;
           }
-          break;
         }
       }
-    }
-    return;
-  case WM_ERASEBKGND:
-    // Paint fills the background with the parent's colour.
-    message.Result = 1;
-    return;
-  case WM_LBUTTONUP:
-    if (OnClick)
-      OnClick(this);
-    break;
+      return;
+    case WM_ERASEBKGND:
+      // Paint fills the background with the parent's colour.
+      message.Result = 1;
+      return;
+    case WM_LBUTTONUP:
+      if (OnClick) OnClick(this);
+      break;
   }
   TCustomControl::WndProc(message);
 }
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) {
-  SetTabStop(true);
-}
+TButton::TButton(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
 
 void TButton::SetDefault(bool isDefault) {
   FDefault = isDefault;
@@ -144,11 +137,9 @@ void TButton::CreateParams(TCreateParams& params) {
 }
 
 void TButton::Click() {
-  if (OnClick)
-    OnClick(this);
+  if (OnClick) OnClick(this);
   if (ModalResult != mrNone)
-    if (TForm* form = GetParentForm(this))
-      form->SetModalResult(ModalResult);
+    if (TForm* form = GetParentForm(this)) form->SetModalResult(ModalResult);
 }
 
 void TButton::WndProc(TMessage& message) {
@@ -174,9 +165,7 @@ void TButton::WndProc(TMessage& message) {
   TWinControl::WndProc(message);
 }
 
-TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
-  SetTabStop(true);
-}
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
 
 void TButtonControl::SetChecked(bool checked) {
   FChecked = checked;
@@ -191,8 +180,7 @@ void TButtonControl::CreateParams(TCreateParams& params) {
 
 void TButtonControl::CreateWindowHandle(const TCreateParams& params) {
   TWinControl::CreateWindowHandle(params);
-  if (FHandle)
-    SendMessageA(FHandle, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (FHandle) SendMessageA(FHandle, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TButtonControl::SelectByKey() {
@@ -223,26 +211,22 @@ void TCheckBox::CreateParams(TCreateParams& params) {
 void TCheckBox::Clicked() {
   // The system has toggled the box already.
   FChecked = SendMessageA(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  if (OnClick)
-    OnClick(this);
+  if (OnClick) OnClick(this);
 }
 
 void TRadioButton::SetChecked(bool checked) {
   TButtonControl::SetChecked(checked);
-  if (!checked || !Parent())
-    return;
+  if (!checked || !Parent()) return;
   for (int i = 0; i < Parent()->ControlCount(); ++i) {
     auto* sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(i));
-    if (sibling && sibling != this)
-      sibling->TButtonControl::SetChecked(false);
+    if (sibling && sibling != this) sibling->TButtonControl::SetChecked(false);
   }
 }
 
 void TRadioButton::SelectByKey() {
   SetFocus();
   // The system may have clicked it already as it took the focus.
-  if (!FChecked)
-    SendMessageA(Handle(), BM_CLICK, 0, 0);
+  if (!FChecked) SendMessageA(Handle(), BM_CLICK, 0, 0);
 }
 
 void TRadioButton::CreateParams(TCreateParams& params) {
@@ -252,8 +236,7 @@ void TRadioButton::CreateParams(TCreateParams& params) {
 
 void TRadioButton::Clicked() {
   SetChecked(true);
-  if (OnClick)
-    OnClick(this);
+  if (OnClick) OnClick(this);
 }
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
@@ -270,8 +253,7 @@ void TEdit::CreateParams(TCreateParams& params) {
 
 void TEdit::WndProc(TMessage& message) {
   if (Notified(message, EN_CHANGE)) {
-    if (OnChange)
-      OnChange(this);
+    if (OnChange) OnChange(this);
     return;
   }
   TWinControl::WndProc(message);
@@ -283,8 +265,7 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
-  if (style == FStyle)
-    return;
+  if (style == FStyle) return;
   FStyle = style;
   RecreateWnd();
 }
@@ -298,23 +279,19 @@ void TComboBox::AddItem(const std::string& item) {
 void TComboBox::Clear() {
   FItems.clear();
   FItemIndex = -1;
-  if (HandleAllocated())
-    SendMessageA(FHandle, CB_RESETCONTENT, 0, 0);
+  if (HandleAllocated()) SendMessageA(FHandle, CB_RESETCONTENT, 0, 0);
   SetText("");
 }
 
 int TComboBox::ItemIndex() {
-  if (HandleAllocated())
-    FItemIndex = static_cast<int>(SendMessageA(FHandle, CB_GETCURSEL, 0, 0));
+  if (HandleAllocated()) FItemIndex = static_cast<int>(SendMessageA(FHandle, CB_GETCURSEL, 0, 0));
   return FItemIndex;
 }
 
 void TComboBox::SetItemIndex(int index) {
-  if (index < -1 || index >= ItemCount())
-    index = -1;
+  if (index < -1 || index >= ItemCount()) index = -1;
   FItemIndex = index;
-  if (HandleAllocated())
-    SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (HandleAllocated()) SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void TComboBox::CreateParams(TCreateParams& params) {
@@ -325,8 +302,7 @@ void TComboBox::CreateParams(TCreateParams& params) {
 
 void TComboBox::CreateWindowHandle(const TCreateParams& params) {
   TWinControl::CreateWindowHandle(params);
-  if (!FHandle)
-    return;
+  if (!FHandle) return;
   for (const std::string& item : FItems)
     SendMessageA(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
@@ -339,8 +315,7 @@ int TComboBox::WindowHeight(int height) const {
 void TComboBox::WndProc(TMessage& message) {
   if (Notified(message, CBN_SELCHANGE)) {
     FItemIndex = static_cast<int>(SendMessageA(FHandle, CB_GETCURSEL, 0, 0));
-    if (OnChange)
-      OnChange(this);
+    if (OnChange) OnChange(this);
     return;
   }
   TWinControl::WndProc(message);

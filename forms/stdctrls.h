@@ -19,7 +19,7 @@
 // the label's mnemonic, which gives the focus to the control that follows the
 // label in its container (the one it names).
 class TLabel : public TCustomControl {
-public:
+ public:
   explicit TLabel(TComponent* owner);
 
   std::string Caption() { return Text(); }
@@ -35,13 +35,13 @@ public:
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateWindowHandle(const TCreateParams& params) override;
   void FontChanged() override;
   void DpiChanged() override;
   void Paint() override;
 
-private:
+ private:
   void AdjustSize();
   UINT DrawFlags() const;
 
@@ -53,7 +53,7 @@ private:
 // button's ModalResult, which ends a modal form; the Default button answers
 // Enter and the Cancel button Escape.
 class TButton : public TWinControl {
-public:
+ public:
   explicit TButton(TComponent* owner);
 
   std::string Caption() { return Text(); }
@@ -69,17 +69,17 @@ public:
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
 
-private:
+ private:
   bool FDefault = false;
 };
 
 // The common part of check boxes and radio buttons: a checked state kept
 // with or without a window, and OnClick when the user clicks.
 class TButtonControl : public TWinControl {
-public:
+ public:
   explicit TButtonControl(TComponent* owner);
 
   std::string Caption() { return Text(); }
@@ -93,7 +93,7 @@ public:
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
   // The user clicked the control.
@@ -103,37 +103,37 @@ protected:
 };
 
 class TCheckBox : public TButtonControl {
-public:
+ public:
   using TButtonControl::TButtonControl;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   void Clicked() override;
 };
 
 // Checking a radio button unchecks the other radio buttons of its parent.
 class TRadioButton : public TButtonControl {
-public:
+ public:
   using TButtonControl::TButtonControl;
   void SetChecked(bool checked) override;
   // A radio button that is checked already only takes the focus.
   void SelectByKey() override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   void Clicked() override;
 };
 
 // A single-line edit; OnChange follows every change of its text.
 class TEdit : public TWinControl {
-public:
+ public:
   explicit TEdit(TComponent* owner);
 
   TNotifyEvent OnChange;
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
 };
 
@@ -142,7 +142,7 @@ enum TComboBoxStyle { csDropDown, csDropDownList };
 // A combo box; its items are kept with or without a window. OnChange reports
 // a selection made by the user.
 class TComboBox : public TWinControl {
-public:
+ public:
   explicit TComboBox(TComponent* owner);
 
   TComboBoxStyle Style() const { return FStyle; }
@@ -160,12 +160,12 @@ public:
 
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
   int WindowHeight(int height) const override;
 
-private:
+ private:
   TComboBoxStyle FStyle = csDropDown;
   std::vector<std::string> FItems;
   int FItemIndex = -1;
@@ -174,11 +174,11 @@ private:
 // A captioned frame around a group of controls, which are its children; its
 // mnemonic focuses the first of them.
 class TGroupBox : public TWinControl {
-public:
+ public:
   explicit TGroupBox(TComponent* owner);
   bool CanFocus() override { return false; }
   void WndProc(TMessage& message) override;
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
 };

@@ -11,22 +11,22 @@ class TVec;
 typedef uint32_t GlyphCode;
 
 enum TGlyphKind {
-    gkGap = 0,  // a packed gap fraction, never made by the parser
-    gkWires = 1,
-    gkCross = 2,
-    gkSplit = 3,
-    gkMerge = 4,
-    gkCup = 5,
-    gkNew = 6,
-    gkCap = 7,
-    gkFrameOpen = 8,
-    gkFrameTop = 9,
-    gkFrameBottom = 10,
-    gkFrameClose = 11,
-    gkBox = 12,
-    gkThrough = 13,
-    gkNode = 14,
-    gkDiscard = 15,
+  gkGap = 0,  // a packed gap fraction, never made by the parser
+  gkWires = 1,
+  gkCross = 2,
+  gkSplit = 3,
+  gkMerge = 4,
+  gkCup = 5,
+  gkNew = 6,
+  gkCap = 7,
+  gkFrameOpen = 8,
+  gkFrameTop = 9,
+  gkFrameBottom = 10,
+  gkFrameClose = 11,
+  gkBox = 12,
+  gkThrough = 13,
+  gkNode = 14,
+  gkDiscard = 15,
 };
 
 GlyphCode MakeGlyph(int kind, int p1 = 0, int p2 = 0, int p3 = 0);
@@ -53,6 +53,10 @@ std::string GlyphLine(GlyphCode code, int n);
 GlyphCode SetGlyphLine(GlyphCode code, int n, const std::string& s);
 
 inline std::string GlyphLabel(GlyphCode code) { return GlyphLine(code, 0); }
-inline GlyphCode SetGlyphLabel(GlyphCode code, const std::string& s) { return SetGlyphLine(code, 0, s); }
+inline GlyphCode SetGlyphLabel(GlyphCode code, const std::string& s) {
+  return SetGlyphLine(code, 0, s);
+}
 inline std::string GlyphCaption(GlyphCode code) { return GlyphLine(code, 1); }
-inline GlyphCode SetGlyphCaption(GlyphCode code, const std::string& s) { return SetGlyphLine(code, 1, s); }
+inline GlyphCode SetGlyphCaption(GlyphCode code, const std::string& s) {
+  return SetGlyphLine(code, 1, s);
+}

@@ -13,8 +13,8 @@ class TSelection;
 typedef int (*TWireCount)(GlyphCode code);
 
 struct TCellAtWire {
-    int Cell;
-    bool Ok;  // false when the position falls inside the cell
+  int Cell;
+  bool Ok;  // false when the position falls inside the cell
 };
 
 int SumWireCounts(const TGrid* grid, int column, int rows, TWireCount count);

@@ -134,10 +134,9 @@ void PaintFork(TCanvas* canvas, int p1, int xBundle, const TWireEnds& bundle, in
     return;
   }
   int m = (bundle[p1 - 1] + bundle[0]) / 2;
-  const TPoint points[] = {{xBundle, bundle[0]},      {xCopies, copies[0]},
-                           {xCopies, copies[p1 - 1]}, {xBundle, m},
-                           {xCopies, copies[p1]},     {xCopies, copies[2 * p1 - 1]},
-                           {xBundle, bundle[p1 - 1]}};
+  const TPoint points[] = {
+      {xBundle, bundle[0]},  {xCopies, copies[0]},          {xCopies, copies[p1 - 1]}, {xBundle, m},
+      {xCopies, copies[p1]}, {xCopies, copies[2 * p1 - 1]}, {xBundle, bundle[p1 - 1]}};
   canvas->Polygon(points, 7);
 }
 
@@ -282,13 +281,13 @@ void PaintGlyph(TCanvas* canvas, GlyphCode code, const GlyphBand& band, const TW
       break;
     case gkCup:
       PaintFan(canvas, f, true, p1, L, R);
-      label = TLabelArea{band.X0, f.Mid, band.LT, (band.LT + band.LB) / 2, f.MidTop,
-                         (f.MidTop + f.MidBottom) / 2};
+      label = TLabelArea{
+          band.X0, f.Mid, band.LT, (band.LT + band.LB) / 2, f.MidTop, (f.MidTop + f.MidBottom) / 2};
       break;
     case gkCap:
       PaintFan(canvas, f, false, p1, L, R);
-      label = TLabelArea{f.Mid, band.X1, f.MidTop, (f.MidTop + f.MidBottom) / 2, band.RT,
-                         (band.RT + band.RB) / 2};
+      label = TLabelArea{
+          f.Mid, band.X1, f.MidTop, (f.MidTop + f.MidBottom) / 2, band.RT, (band.RT + band.RB) / 2};
       break;
     case gkNew: {
       int c = (f.Xa + f.Xb) / 2;

@@ -46,9 +46,7 @@ void PushCentredSide(TVec* list, int n, int d) {
   PushGaps(list, 1, e, 2);
 }
 
-bool HasCaption(GlyphCode code) {
-  return GlyphKind(code) == gkBox || GlyphKind(code) == gkNode;
-}
+bool HasCaption(GlyphCode code) { return GlyphKind(code) == gkBox || GlyphKind(code) == gkNode; }
 
 // The height in units that a caption of the given pixel height asks for.
 int CaptionUnits(int pixels) { return (pixels + 8) / 16; }
@@ -91,7 +89,8 @@ int GlyphWidth(TCanvas* canvas, GlyphCode code, int unit) {
   canvas->SetFont(kGlyphFace, 8);
   d = std::max(d, CaptionUnits(canvas->TextExtent(caption).Height));
   canvas->SetFontHeight(kGlyphFace, d * kTextScale / 4);
-  int w = static_cast<int>(static_cast<int64_t>(unit) * canvas->TextExtent(caption).Width / kTextScale);
+  int w =
+      static_cast<int>(static_cast<int64_t>(unit) * canvas->TextExtent(caption).Width / kTextScale);
   if (GlyphKind(code) == gkBox) w += 2 * unit;
   return std::max(w, unit);
 }

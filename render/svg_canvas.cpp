@@ -23,9 +23,7 @@ constexpr int kDefaultAdvance = 1024;
 // A design length at a font size, in whole pixels, rounded half up.
 int Scaled(int units, int em) { return (units * em + kUnitsPerEm / 2) / kUnitsPerEm; }
 
-int Advance(unsigned char c) {
-  return c >= 32 && c < 127 ? kAdvances[c - 32] : kDefaultAdvance;
-}
+int Advance(unsigned char c) { return c >= 32 && c < 127 ? kAdvances[c - 32] : kDefaultAdvance; }
 
 std::string Color(TColor c) {
   char text[8];

@@ -9,29 +9,26 @@ namespace {
 
 // One paint of a window, begun and ended with the object.
 class TPaintScope {
-public:
+ public:
   explicit TPaintScope(HWND window) : FWindow(window) { FDC = BeginPaint(window, &FPaint); }
   ~TPaintScope() { EndPaint(FWindow, &FPaint); }
   TPaintScope(const TPaintScope&) = delete;
   TPaintScope& operator=(const TPaintScope&) = delete;
   HDC DC() const { return FDC; }
 
-private:
+ private:
   HWND FWindow;
   PAINTSTRUCT FPaint{};
   HDC FDC = nullptr;
 };
 
-HINSTANCE ProgramModule() {
-  return GetModuleHandleA(nullptr);
-}
+HINSTANCE ProgramModule() { return GetModuleHandleA(nullptr); }
 
 }  // namespace
 
 TProxy::TProxy(TComponent* owner) : TComponent(owner) {
   WNDCLASSA known{};
-  if (GetClassInfoA(ProgramModule(), kProxyClass, &known))
-    return;
+  if (GetClassInfoA(ProgramModule(), kProxyClass, &known)) return;
   WNDCLASSA proxyClass{};
   proxyClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
   proxyClass.lpfnWndProc = ProxyWndProc;
@@ -42,9 +39,7 @@ TProxy::TProxy(TComponent* owner) : TComponent(owner) {
     MessageBoxA(nullptr, "Failed to register monitor window class", "Error", MB_OK);
 }
 
-TProxy::~TProxy() {
-  ChangeParentHwnd(nullptr);
-}
+TProxy::~TProxy() { ChangeParentHwnd(nullptr); }
 
 void TProxy::ChangeParentHwnd(HWND host) {
   if (FProxyWindow) {
@@ -53,8 +48,7 @@ void TProxy::ChangeParentHwnd(HWND host) {
     DestroyWindow(FProxyWindow);
     FProxyWindow = nullptr;
   }
-  if (!host || !IsWindow(host))
-    return;
+  if (!host || !IsWindow(host)) return;
   RECT client{};
   GetClientRect(host, &client);
   FProxyWindow = CreateWindowExA(0, kProxyClass, "Proxy", WS_CHILD | WS_VISIBLE, 0, 0,
@@ -65,21 +59,16 @@ void TProxy::ChangeParentHwnd(HWND host) {
     SetWindowLongPtrA(FProxyWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-HWND TProxy::GetParentHwnd() const {
-  return FProxyWindow ? GetParent(FProxyWindow) : nullptr;
-}
+HWND TProxy::GetParentHwnd() const { return FProxyWindow ? GetParent(FProxyWindow) : nullptr; }
 
 void TProxy::PxMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   // The destroy message is what counts. When the host belongs to another
   // process, Wine takes the proxy window down with only its final message;
   // that one counts too. Whichever comes first clears the user data, so the
   // report is made once.
-  if (msg != WM_DESTROY && msg != WM_NCDESTROY)
-    return;
-  if (FProxyWindow)
-    SetWindowLongPtrA(FProxyWindow, GWLP_USERDATA, 0);
-  if (OnPxDestroy)
-    OnPxDestroy(this, FProxyWindow, msg, wParam, lParam);
+  if (msg != WM_DESTROY && msg != WM_NCDESTROY) return;
+  if (FProxyWindow) SetWindowLongPtrA(FProxyWindow, GWLP_USERDATA, 0);
+  if (OnPxDestroy) OnPxDestroy(this, FProxyWindow, msg, wParam, lParam);
   FProxyWindow = nullptr;
 }
 
@@ -89,8 +78,7 @@ LRESULT CALLBACK TProxy::ProxyWndProc(HWND window, UINT msg, WPARAM wparam, LPAR
       proxy->PxMessage(msg, wparam, lparam);
     } catch (const std::exception& error) {
       // Nothing may cross the system's window procedure.
-      if (Application)
-        Application->HandleException(error);
+      if (Application) Application->HandleException(error);
     }
   }
   return DefWindowProcA(window, msg, wparam, lparam);
@@ -98,29 +86,28 @@ LRESULT CALLBACK TProxy::ProxyWndProc(HWND window, UINT msg, WPARAM wparam, LPAR
 
 LRESULT CALLBACK BlurbWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
-  case WM_CREATE: {
-    HBITMAP bitmap = LoadBitmapA(ProgramModule(), "SCRBLURB");
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bitmap));
-    break;
-  }
-  case WM_DESTROY: {
-    TOwnedBitmap bitmap(
-        reinterpret_cast<HBITMAP>(SetWindowLongPtrA(window, GWLP_USERDATA, 0)));
-    break;
-  }
-  case WM_PAINT: {
-    TPaintScope paint(window);
-    auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    BITMAP info{};
-    if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
-      TMemoryDC source(paint.DC());
-      SelectObject(source.DC(), bitmap);
-      BitBlt(paint.DC(), 0, 0, info.bmWidth, info.bmHeight, source.DC(), 0, 0, SRCCOPY);
+    case WM_CREATE: {
+      HBITMAP bitmap = LoadBitmapA(ProgramModule(), "SCRBLURB");
+      SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bitmap));
+      break;
     }
-    break;
-  }
-  default:
-    break;
+    case WM_DESTROY: {
+      TOwnedBitmap bitmap(reinterpret_cast<HBITMAP>(SetWindowLongPtrA(window, GWLP_USERDATA, 0)));
+      break;
+    }
+    case WM_PAINT: {
+      TPaintScope paint(window);
+      auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, GWLP_USERDATA));
+      BITMAP info{};
+      if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
+        TMemoryDC source(paint.DC());
+        SelectObject(source.DC(), bitmap);
+        BitBlt(paint.DC(), 0, 0, info.bmWidth, info.bmHeight, source.DC(), 0, 0, SRCCOPY);
+      }
+      break;
+    }
+    default:
+      break;
   }
   return DefWindowProcA(window, msg, wparam, lparam);
 }

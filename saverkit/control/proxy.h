@@ -21,7 +21,7 @@ using TPxDestroyEvent =
 // destruction of the TProxy make it idle without OnPxDestroy; the host's
 // destruction makes it idle and calls OnPxDestroy once.
 class TProxy : public TComponent {
-public:
+ public:
   // Registers "ProxyChild" when the module does not have it yet.
   explicit TProxy(TComponent* owner);
   ~TProxy() override;
@@ -40,7 +40,7 @@ public:
   HWND FProxyWindow = nullptr;
   TPxDestroyEvent OnPxDestroy;
 
-private:
+ private:
   static LRESULT CALLBACK ProxyWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
 };
 

@@ -21,16 +21,15 @@ std::string OwnerName(const TComponent* component) {
 using THandler = void (TScrControl::*)(TObject*);
 // The destroy handler of each cache slot, in slot order.
 constexpr THandler kCheapHandlers[TScrControl::kCacheSlots] = {
-    &TScrControl::CheapSaverDestroy,    &TScrControl::CheapSFullDestroy,
-    &TScrControl::CheapSPreviewDestroy, &TScrControl::CheapSPMainDestroy,
-    &TScrControl::CheapSPConfigDestroy, &TScrControl::CheapConfigDestroy,
-    &TScrControl::CheapCRegularDestroy, &TScrControl::CheapCActiveDestroy,
-    &TScrControl::CheapAboutDestroy,    &TScrControl::CheapPasswordChangeDestroy,
+    &TScrControl::CheapSaverDestroy,         &TScrControl::CheapSFullDestroy,
+    &TScrControl::CheapSPreviewDestroy,      &TScrControl::CheapSPMainDestroy,
+    &TScrControl::CheapSPConfigDestroy,      &TScrControl::CheapConfigDestroy,
+    &TScrControl::CheapCRegularDestroy,      &TScrControl::CheapCActiveDestroy,
+    &TScrControl::CheapAboutDestroy,         &TScrControl::CheapPasswordChangeDestroy,
     &TScrControl::CheapPasswordVerifyDestroy};
 
 void HideApplicationWindow() {
-  if (Application && Application->Handle())
-    ShowWindow(Application->Handle(), SW_HIDE);
+  if (Application && Application->Handle()) ShowWindow(Application->Handle(), SW_HIDE);
 }
 
 // Shows the form modally over a window that may belong to another program.
@@ -39,19 +38,15 @@ void HideApplicationWindow() {
 // returns to it.
 TModalResult ShowModalOver(TForm* form, HWND parent) {
   bool disabled = parent && IsWindowEnabled(parent);
-  if (disabled)
-    EnableWindow(parent, FALSE);
+  if (disabled) EnableWindow(parent, FALSE);
   auto enable = [&] {
-    if (disabled && IsWindow(parent))
-      EnableWindow(parent, TRUE);
+    if (disabled && IsWindow(parent)) EnableWindow(parent, TRUE);
     disabled = false;
   };
   TCloseEvent saved = form->OnClose;
   form->OnClose = [&](TObject* sender, TCloseAction& action) {
-    if (saved)
-      saved(sender, action);
-    if (action != caNone)
-      enable();
+    if (saved) saved(sender, action);
+    if (action != caNone) enable();
   };
   TModalResult result = mrNone;
   try {
@@ -89,13 +84,11 @@ TScrControl::TScrControl(TComponent* owner) : TComponent(owner) {
       MessageBoxA(nullptr, "Failed to register blurb window class", "Error", MB_OK);
   }
 
-  if (!Designing() && Application)
-    Application->ShowMainForm = false;
+  if (!Designing() && Application) Application->ShowMainForm = false;
   CurrentScrControl = this;
   TScrMode mode;
   HWND window;
-  if (ParseCommandLine(mode, window))
-    CurrentScrMode = mode;
+  if (ParseCommandLine(mode, window)) CurrentScrMode = mode;
 }
 
 TScrControl::~TScrControl() {
@@ -104,19 +97,15 @@ TScrControl::~TScrControl() {
   // several slots was hooked once per slot, each hook saving the one before:
   // undone from the last hook to the first, it ends with its own handler.
   for (auto slot = FHookOrder.rbegin(); slot != FHookOrder.rend(); ++slot)
-    if (auto* form = dynamic_cast<TForm*>(FCheap[*slot]))
-      form->OnDestroy = FCheapOnDestroy[*slot];
-  if (FWindow)
-    DestroyWindow(FWindow);
-  if (CurrentScrControl == this)
-    CurrentScrControl = nullptr;
+    if (auto* form = dynamic_cast<TForm*>(FCheap[*slot])) form->OnDestroy = FCheapOnDestroy[*slot];
+  if (FWindow) DestroyWindow(FWindow);
+  if (CurrentScrControl == this) CurrentScrControl = nullptr;
 }
 
 void TScrControl::Loaded() {
   TComponent::Loaded();
   SetupDebugging();
-  if (Designing() || !AutoExecute)
-    return;
+  if (Designing() || !AutoExecute) return;
   TForm* main = Application ? Application->MainForm() : nullptr;
   if (!main || main == Owner()) {
     Execute();
@@ -128,19 +117,15 @@ void TScrControl::Loaded() {
 }
 
 void TScrControl::SetupDebugging() {
-  if (Designing())
-    return;
+  if (Designing()) return;
   const char* commandLine = GetCommandLineA();
   bool fresh = true;
   // Without a closing quote the switch is not looked at.
   if (const char* p = CommandLineArguments(commandLine)) {
-    if (*p == '-')
-      ++p;
-    if (*p == '/')
-      ++p;
+    if (*p == '-') ++p;
+    if (*p == '/') ++p;
     // Previews append to the log of the run that started them.
-    if (*p == 'p' || *p == 'P' || *p == 'l' || *p == 'L')
-      fresh = false;
+    if (*p == 'p' || *p == 'P' || *p == 'l' || *p == 'L') fresh = false;
   }
   ScrSetupDebug(LogFile, TraceLevel, fresh, IsDebug);
 
@@ -151,25 +136,22 @@ void TScrControl::SetupDebugging() {
 
 void TScrControl::Execute() {
   InitialiseRegistry();
-  if (!FWindow)
-    FWindow = AllocateUtilityWindow(kControlWindowClass, StdControlWndProc, this);
+  if (!FWindow) FWindow = AllocateUtilityWindow(kControlWindowClass, StdControlWndProc, this);
   if (!FExecutePosted) {
     PostMessageA(FWindow, SCR_MESSAGE, SCR_EXECUTE, 0);
     FExecutePosted = true;
   }
-  if (!Owner() || Owner() == Application)
-    ExecuteAfterDelay();
+  if (!Owner() || Owner() == Application) ExecuteAfterDelay();
 }
 
-LRESULT CALLBACK TScrControl::StdControlWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK TScrControl::StdControlWndProc(HWND window, UINT msg, WPARAM wparam,
+                                                LPARAM lparam) {
   auto* control = reinterpret_cast<TScrControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!control)
-    return DefWindowProcA(window, msg, wparam, lparam);
+  if (!control) return DefWindowProcA(window, msg, wparam, lparam);
   try {
     return control->ControlWndProc(window, msg, wparam, lparam);
   } catch (const std::exception& error) {
-    if (Application)
-      Application->HandleException(error);
+    if (Application) Application->HandleException(error);
   }
   return 0;
 }
@@ -184,35 +166,45 @@ LRESULT TScrControl::ControlWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM
 
 int TScrControl::SlotOf(TScrMode role) {
   switch (role) {
-  case smSaver: return csSaver;
-  case smSFull: return csSFull;
-  case smSPreview: return csSPreview;
-  case smSPMain: return csSPMain;
-  case smSPConfig: return csSPConfig;
-  case smConfig: return csConfig;
-  case smCRegular: return csCRegular;
-  case smCActive: return csCActive;
-  case smAbout: return csAbout;
-  case smPasswordChange: return csPasswordChange;
-  case smPasswordVerify: return csPasswordVerify;
-  case smSettings:
-  case smNone:
-    break;
+    case smSaver:
+      return csSaver;
+    case smSFull:
+      return csSFull;
+    case smSPreview:
+      return csSPreview;
+    case smSPMain:
+      return csSPMain;
+    case smSPConfig:
+      return csSPConfig;
+    case smConfig:
+      return csConfig;
+    case smCRegular:
+      return csCRegular;
+    case smCActive:
+      return csCActive;
+    case smAbout:
+      return csAbout;
+    case smPasswordChange:
+      return csPasswordChange;
+    case smPasswordVerify:
+      return csPasswordVerify;
+    case smSettings:
+    case smNone:
+      break;
   }
   return -1;
 }
 
 TScrRoleEvent& TScrControl::RoleEvent(TScrMode role) {
-  TScrRoleEvent* events[] = {&DoSaver, &DoSFull, &DoSPreview, &DoSPConfig, &DoSPMain, &DoConfig,
-                             &DoCRegular, &DoCActive, &DoAbout, &DoExtras, &DoPasswordChange,
-                             &DoPasswordVerify};
+  TScrRoleEvent* events[] = {&DoSaver,  &DoSFull,  &DoSPreview,       &DoSPConfig,
+                             &DoSPMain, &DoConfig, &DoCRegular,       &DoCActive,
+                             &DoAbout,  &DoExtras, &DoPasswordChange, &DoPasswordVerify};
   return *events[role];
 }
 
 void TScrControl::HookSlot(TCacheSlot slot) {
   auto* form = dynamic_cast<TForm*>(FCheap[slot]);
-  if (!form)
-    return;
+  if (!form) return;
   FCheapOnDestroy[slot] = form->OnDestroy;
   FHookOrder.push_back(slot);
   THandler handler = kCheapHandlers[slot];
@@ -228,19 +220,16 @@ void TScrControl::ExecuteAfterDelay() {
   if (Application) {
     for (int i = 0; i < Application->ComponentCount(); ++i) {
       auto* base = dynamic_cast<TScrBase*>(Application->Components(i));
-      if (!base)
-        continue;
+      if (!base) continue;
       int slot = SlotOf(base->Purpose);
-      if (slot < 0)
-        continue;
+      if (slot < 0) continue;
       bool saverRole = base->Purpose <= smSPMain;
       FCheap[slot] = saverRole ? static_cast<TObject*>(dynamic_cast<TScrForm*>(base))
                                : static_cast<TObject*>(dynamic_cast<TScrDialog*>(base));
     }
   }
   for (int slot = 0; slot < kCacheSlots; ++slot)
-    if (FCheap[slot])
-      HookSlot(static_cast<TCacheSlot>(slot));
+    if (FCheap[slot]) HookSlot(static_cast<TCacheSlot>(slot));
   FExecuted = true;
   RealExecute();
 }
@@ -262,38 +251,35 @@ void TScrControl::RealExecute() {
     CreateMonitorPreview(monitor);
   }
   switch (mode) {
-  case smSFull:
-    PerformFull();
-    break;
-  case smSPMain:
-    PerformPreview(window, true);
-    break;
-  case smCRegular:
-    PerformConfig(window, false, 0, 0);
-    break;
-  case smPasswordChange:
-    PerformChangePassword(window);
-    break;
-  default:
-    ScrDebug(tlErr, "Command line gave odd result");
-    ScrTerminate();
-    break;
+    case smSFull:
+      PerformFull();
+      break;
+    case smSPMain:
+      PerformPreview(window, true);
+      break;
+    case smCRegular:
+      PerformConfig(window, false, 0, 0);
+      break;
+    case smPasswordChange:
+      PerformChangePassword(window);
+      break;
+    default:
+      ScrDebug(tlErr, "Command line gave odd result");
+      ScrTerminate();
+      break;
   }
 }
 
 bool TScrControl::PerformInOrder(TObject*& result, TObject* cached, const TScrRoleEvent& event,
                                  TComponentClass classRef, TExecutionStrategy& strategy) {
-  if (result)
-    return false;
+  if (result) return false;
   result = cached;
-  if (auto* base = dynamic_cast<TScrBase*>(result); base && base->FInUse)
-    result = nullptr;
+  if (auto* base = dynamic_cast<TScrBase*>(result); base && base->FInUse) result = nullptr;
   if (result) {
     strategy = esCheap;
   } else if (event) {
     event(Application, result);
-    if (result)
-      strategy = esEvent;
+    if (result) strategy = esEvent;
   } else if (classRef) {
     result = classRef(Application);
     strategy = esClass;
@@ -325,10 +311,8 @@ void TScrControl::PerformFull() {
     ScrTerminate();
     return;
   }
-  if (!CurrentScrFull)
-    CurrentScrFull = form;
-  if (!FCheap[csSFull])
-    CacheAndHook(csSFull, form);
+  if (!CurrentScrFull) CurrentScrFull = form;
+  if (!FCheap[csSFull]) CacheAndHook(csSFull, form);
   form->FInUse = true;
   form->FRunMode = smSFull;
   if (!IsDebug) {
@@ -341,25 +325,21 @@ void TScrControl::PerformFull() {
   FSavedOnClose = form->OnClose;
   form->OnClose = [this](TObject* sender, TCloseAction& action) { SFullOnClose(sender, action); };
   form->SetParentWindow(nullptr);
-  if (!IsDebug)
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, nullptr, 0);
+  if (!IsDebug) SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, nullptr, 0);
   form->Show();
 }
 
 void TScrControl::SFullOnClose(TObject* Sender, TCloseAction& Action) {
   auto* form = dynamic_cast<TScrForm*>(Sender);
   TCloseEvent saved = FSavedOnClose;
-  if (saved)
-    saved(Sender, Action);
+  if (saved) saved(Sender, Action);
   if (form) {
     form->OnClose = saved;
     form->FInUse = false;
   }
   FSavedOnClose = nullptr;
-  if (CurrentScrFull == form)
-    CurrentScrFull = nullptr;
-  if (!IsDebug)
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
+  if (CurrentScrFull == form) CurrentScrFull = nullptr;
+  if (!IsDebug) SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
   ScrTerminate();
 }
 
@@ -369,8 +349,7 @@ void TScrControl::PerformPreview(HWND parent, bool main) {
   TExecutionStrategy strategy = esCheap;
   TScrMode found = smNone;
   for (TScrMode role : {main ? smSPMain : smSPConfig, smSPreview, smSaver})
-    if (Try(role, object, strategy))
-      found = role;
+    if (Try(role, object, strategy)) found = role;
   auto* form = dynamic_cast<TScrForm*>(object);
   if (object && !form) {
     delete object;
@@ -398,8 +377,7 @@ void TScrControl::PerformPreview(HWND parent, bool main) {
     return;
   }
   if (main) {
-    if (!CurrentScrPreview)
-      CurrentScrPreview = form;
+    if (!CurrentScrPreview) CurrentScrPreview = form;
     if (!FCheap[csSPMain]) {
       CacheAndHook(csSPMain, form);
       ScrDebug(tlMsg, "Main preview created and cached");
@@ -407,8 +385,7 @@ void TScrControl::PerformPreview(HWND parent, bool main) {
       ScrDebug(tlMsg, "Main preview created");
     }
   } else {
-    if (!CurrentScrPreview && CurrentScrMode != smSPMain)
-      CurrentScrPreview = form;
+    if (!CurrentScrPreview && CurrentScrMode != smSPMain) CurrentScrPreview = form;
     if (!FCheap[csSPConfig]) {
       CacheAndHook(csSPConfig, form);
       ScrDebug(tlMsg, "Config preview created and cached");
@@ -455,16 +432,14 @@ void TScrControl::DetachPreview(TProxy* proxy) {
   // only from a window of this process that the forms layer knows.
   HWND child = proxy->FProxyWindow ? GetWindow(proxy->FProxyWindow, GW_CHILD) : nullptr;
   DWORD process = 0;
-  if (child)
-    GetWindowThreadProcessId(child, &process);
+  if (child) GetWindowThreadProcessId(child, &process);
   TWinControl* control =
       child && process == GetCurrentProcessId() ? TWinControl::FromHandle(child) : nullptr;
   if (auto* form = dynamic_cast<TScrForm*>(control)) {
     form->Hide();
     form->FInUse = false;
     form->SetParentWindow(nullptr);
-    if (CurrentScrPreview == form)
-      CurrentScrPreview = nullptr;
+    if (CurrentScrPreview == form) CurrentScrPreview = nullptr;
   }
   FProxyPool.push_front(proxy);
 }
@@ -488,8 +463,7 @@ void TScrControl::PerformConfig(HWND parent, bool active, int x, int y) {
   Try(smConfig, object, strategy);
   if (!object) {
     MessageBoxA(parent, "This screen saver has no settings to configure", "Screen saver", MB_OK);
-    if (!active)
-      ScrTerminate();
+    if (!active) ScrTerminate();
     return;
   }
   auto* dialog = dynamic_cast<TScrDialog*>(object);
@@ -508,17 +482,16 @@ void TScrControl::PerformConfig(HWND parent, bool active, int x, int y) {
   DeleteObject(monitor);
 
   dialog->FInUse = true;
-  if (!CurrentScrConfig)
-    CurrentScrConfig = dialog;
+  if (!CurrentScrConfig) CurrentScrConfig = dialog;
   TCacheSlot slot = active ? csCActive : csCRegular;
-  if (!FCheap[slot])
-    CacheAndHook(slot, dialog);
+  if (!FCheap[slot]) CacheAndHook(slot, dialog);
 
   if (active) {
     dialog->SetPosition(poDesigned);
     if (x == -1 && y == -1) {
       if (FActiveConfigPos.x != -1 && FActiveConfigPos.y != -1)
-        dialog->SetBounds(FActiveConfigPos.x, FActiveConfigPos.y, dialog->Width(), dialog->Height());
+        dialog->SetBounds(FActiveConfigPos.x, FActiveConfigPos.y, dialog->Width(),
+                          dialog->Height());
     } else {
       int width = dialog->Width();
       int height = dialog->Height();
@@ -526,14 +499,10 @@ void TScrControl::PerformConfig(HWND parent, bool active, int x, int y) {
       int top = y - height / 2;
       int screenWidth = GetSystemMetrics(SM_CXSCREEN);
       int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-      if (left + width > screenWidth)
-        left = screenWidth - width;
-      if (top + height > screenHeight)
-        top = screenHeight - height;
-      if (left < 0)
-        left = 0;
-      if (top < 0)
-        top = 0;
+      if (left + width > screenWidth) left = screenWidth - width;
+      if (top + height > screenHeight) top = screenHeight - height;
+      if (left < 0) left = 0;
+      if (top < 0) top = 0;
       dialog->SetBounds(left, top, width, height);
     }
     dialog->SetParentWindow(parent);
@@ -543,17 +512,14 @@ void TScrControl::PerformConfig(HWND parent, bool active, int x, int y) {
     dialog->FInUse = false;
   } else {
     dialog->SetPosition(poDefaultPosOnly);
-    if (parent)
-      dialog->SetParentWindow(parent);
+    if (parent) dialog->SetParentWindow(parent);
     HideApplicationWindow();
     ShowModalOver(dialog, parent);
     dialog->SetParentWindow(nullptr);
     dialog->FInUse = false;
   }
-  if (CurrentScrConfig == dialog)
-    CurrentScrConfig = nullptr;
-  if (!active)
-    ScrTerminate();
+  if (CurrentScrConfig == dialog) CurrentScrConfig = nullptr;
+  if (!active) ScrTerminate();
 }
 
 void TScrControl::PerformChangePassword(HWND parent) {
@@ -562,8 +528,7 @@ void TScrControl::PerformChangePassword(HWND parent) {
   TExecutionStrategy strategy = esCheap;
   Try(smPasswordChange, object, strategy);
   if (auto* form = dynamic_cast<TForm*>(object)) {
-    if (!FCheap[csPasswordChange])
-      CacheAndHook(csPasswordChange, form);
+    if (!FCheap[csPasswordChange]) CacheAndHook(csPasswordChange, form);
     form->SetParentWindow(parent);
     HideApplicationWindow();
     ShowModalOver(form, parent);
@@ -581,10 +546,8 @@ bool TScrControl::PerformVerifyPassword(HWND parent) {
   TExecutionStrategy strategy = esCheap;
   Try(smPasswordVerify, object, strategy);
   auto* form = dynamic_cast<TForm*>(object);
-  if (!form)
-    return DefaultVerifyPasswordDialog(parent);
-  if (!FCheap[csPasswordVerify])
-    CacheAndHook(csPasswordVerify, form);
+  if (!form) return DefaultVerifyPasswordDialog(parent);
+  if (!FCheap[csPasswordVerify]) CacheAndHook(csPasswordVerify, form);
   form->SetParentWindow(parent);
   HideApplicationWindow();
   ScrDebug(tlMsg, "About to vp->ShowModal");
@@ -599,10 +562,8 @@ int TScrControl::PerformAbout(HWND parent) {
   TExecutionStrategy strategy = esCheap;
   Try(smAbout, object, strategy);
   auto* form = dynamic_cast<TForm*>(object);
-  if (!form)
-    return DefaultAboutDialog(parent);
-  if (!FCheap[csAbout])
-    CacheAndHook(csAbout, form);
+  if (!form) return DefaultAboutDialog(parent);
+  if (!FCheap[csAbout]) CacheAndHook(csAbout, form);
   form->SetParentWindow(parent);
   return form->ShowModal();
 }
@@ -633,13 +594,9 @@ void TScrControl::ExecuteActiveConfig(TForm* form, int x, int y) {
   PerformConfig(form->Handle(), true, x, y);
 }
 
-bool TScrControl::VerifyPassword(TForm* form) {
-  return PerformVerifyPassword(form->Handle());
-}
+bool TScrControl::VerifyPassword(TForm* form) { return PerformVerifyPassword(form->Handle()); }
 
-int TScrControl::ExecuteAboutDialog(TForm* form) {
-  return PerformAbout(form->Handle());
-}
+int TScrControl::ExecuteAboutDialog(TForm* form) { return PerformAbout(form->Handle()); }
 
 TScrExtraSettings* TScrControl::CreateExtras(TScrSettings* settings) {
   return PerformExtras(settings);
@@ -656,8 +613,7 @@ void TScrControl::ExecuteCN(TComponentClass saverClass, TComponentClass configCl
 void TScrControl::CheapDestroy(TCacheSlot slot, TObject* Sender) {
   FCheap[slot] = nullptr;
   TNotifyEvent saved = FCheapOnDestroy[slot];
-  if (saved)
-    saved(Sender);
+  if (saved) saved(Sender);
 }
 
 void TScrControl::CheapSaverDestroy(TObject* Sender) { CheapDestroy(csSaver, Sender); }
@@ -669,5 +625,9 @@ void TScrControl::CheapConfigDestroy(TObject* Sender) { CheapDestroy(csConfig, S
 void TScrControl::CheapCRegularDestroy(TObject* Sender) { CheapDestroy(csCRegular, Sender); }
 void TScrControl::CheapCActiveDestroy(TObject* Sender) { CheapDestroy(csCActive, Sender); }
 void TScrControl::CheapAboutDestroy(TObject* Sender) { CheapDestroy(csAbout, Sender); }
-void TScrControl::CheapPasswordChangeDestroy(TObject* Sender) { CheapDestroy(csPasswordChange, Sender); }
-void TScrControl::CheapPasswordVerifyDestroy(TObject* Sender) { CheapDestroy(csPasswordVerify, Sender); }
+void TScrControl::CheapPasswordChangeDestroy(TObject* Sender) {
+  CheapDestroy(csPasswordChange, Sender);
+}
+void TScrControl::CheapPasswordVerifyDestroy(TObject* Sender) {
+  CheapDestroy(csPasswordVerify, Sender);
+}

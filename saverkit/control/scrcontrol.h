@@ -30,7 +30,7 @@ using TScrRoleEvent = std::function<void(TComponent* Owner, TObject*& NewObj)>;
 enum TExecutionStrategy { esCheap, esEvent, esClass };
 
 class TScrControl : public TComponent {
-public:
+ public:
   explicit TScrControl(TComponent* owner);
   ~TScrControl() override;
 
@@ -46,8 +46,8 @@ public:
   TRequirePassword RequirePassword = rpNormal;
 
   // The twelve role events, in the order of TScrMode.
-  TScrRoleEvent DoSaver, DoSFull, DoSPreview, DoSPConfig, DoSPMain, DoConfig, DoCRegular,
-      DoCActive, DoAbout, DoExtras, DoPasswordChange, DoPasswordVerify;
+  TScrRoleEvent DoSaver, DoSFull, DoSPreview, DoSPConfig, DoSPMain, DoConfig, DoCRegular, DoCActive,
+      DoAbout, DoExtras, DoPasswordChange, DoPasswordVerify;
 
   // Execution has begun (read by the settings component).
   bool FStarted = false;
@@ -65,8 +65,10 @@ public:
   virtual int PerformAbout(HWND parent);
   virtual TScrExtraSettings* PerformExtras(TScrSettings* settings);
   virtual void SFullOnClose(TObject* Sender, TCloseAction& Action);
-  virtual void SPMainProxyOnDestroy(TProxy* Owner, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  virtual void SPConfigProxyOnDestroy(TProxy* Owner, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  virtual void SPMainProxyOnDestroy(TProxy* Owner, HWND hwnd, UINT msg, WPARAM wParam,
+                                    LPARAM lParam);
+  virtual void SPConfigProxyOnDestroy(TProxy* Owner, HWND hwnd, UINT msg, WPARAM wParam,
+                                      LPARAM lParam);
   virtual void CheapSaverDestroy(TObject* Sender);
   virtual void CheapSFullDestroy(TObject* Sender);
   virtual void CheapSPreviewDestroy(TObject* Sender);
@@ -95,14 +97,24 @@ public:
 
   // The cheap-object cache: one slot per role that has one.
   enum TCacheSlot {
-    csSaver, csSFull, csSPreview, csSPMain, csSPConfig, csConfig, csCRegular, csCActive,
-    csAbout, csPasswordChange, csPasswordVerify, kCacheSlots
+    csSaver,
+    csSFull,
+    csSPreview,
+    csSPMain,
+    csSPConfig,
+    csConfig,
+    csCRegular,
+    csCActive,
+    csAbout,
+    csPasswordChange,
+    csPasswordVerify,
+    kCacheSlots
   };
   TObject* Cheap(TCacheSlot slot) const { return FCheap[slot]; }
   POINT ActiveConfigPos() const { return FActiveConfigPos; }
   HWND UtilityWindow() const { return FWindow; }
 
-private:
+ private:
   static LRESULT CALLBACK StdControlWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
   static int SlotOf(TScrMode role);
   TScrRoleEvent& RoleEvent(TScrMode role);

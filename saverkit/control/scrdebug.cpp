@@ -27,8 +27,8 @@ struct TLogState {
   bool SetUp = false;
   bool Started = false;
   bool WindowAllowed = true;
-  bool WindowWanted = false;     // the log has started and may have a window
-  HWND WindowHandle = nullptr;   // where other threads post kAppendPending
+  bool WindowWanted = false;    // the log has started and may have a window
+  HWND WindowHandle = nullptr;  // where other threads post kAppendPending
   std::vector<std::string> Pending;
   bool AppendPosted = false;
 
@@ -52,14 +52,13 @@ void AppendPending() {
     Log.AppendPosted = false;
   }
   if (Log.Memo)
-    for (const std::string& line : lines)
-      Log.Memo->Append(line + "\r\n");
+    for (const std::string& line : lines) Log.Memo->Append(line + "\r\n");
 }
 
 // The log window: a form with a memo, which also takes the lines that other
 // threads leave for it.
 class TLogWindow : public TForm {
-public:
+ public:
   explicit TLogWindow(TComponent* owner) : TForm(owner) {}
   void WndProc(TMessage& message) override {
     if (message.Msg == kAppendPending) {
@@ -71,8 +70,7 @@ public:
 };
 
 void CreateLogWindow() {
-  if (!Application)
-    return;
+  if (!Application) return;
   TForm* window = new TLogWindow(Application);
   window->SetPosition(poDefault);
   window->SetScaled(true);
@@ -98,8 +96,7 @@ void CreateLogWindow() {
 
 void WriteToFile(const std::string& line) {
   std::FILE* file = std::fopen(Log.Destination.c_str(), "ab");
-  if (!file)
-    return;
+  if (!file) return;
   std::fputs(line.c_str(), file);
   std::fputs("\r\n", file);
   std::fclose(file);
@@ -117,8 +114,7 @@ void ScrSetupDebug(const std::string& destination, TTraceLevel threshold, bool f
     Log.WindowAllowed = windowAllowed;
     Log.Started = !freshStart;
   }
-  if (freshStart)
-    ScrDebug(tlMsg, "(starting log)");
+  if (freshStart) ScrDebug(tlMsg, "(starting log)");
 }
 
 void ScrDebug(TTraceLevel level, const std::string& text) {
@@ -129,24 +125,20 @@ void ScrDebug(TTraceLevel level, const std::string& text) {
       std::lock_guard<std::mutex> hold(Log.Lock);
       setUp = Log.SetUp;
     }
-    if (!setUp && CurrentScrControl)
-      CurrentScrControl->SetupDebugging();
+    if (!setUp && CurrentScrControl) CurrentScrControl->SetupDebugging();
   }
 
   std::string line = text.substr(0, kMaxText);
   bool createWindow = false;
   {
     std::lock_guard<std::mutex> hold(Log.Lock);
-    if (Log.Threshold == tlNone || level < Log.Threshold)
-      return;
-    if (!Log.SetUp)
-      Log.Destination = kDebuggerOutput;
+    if (Log.Threshold == tlNone || level < Log.Threshold) return;
+    if (!Log.SetUp) Log.Destination = kDebuggerOutput;
     bool toDebugger = Log.Destination == kDebuggerOutput;
 
     if (!Log.Started) {
       if (!toDebugger) {
-        if (std::FILE* file = std::fopen(Log.Destination.c_str(), "wb"))
-          std::fclose(file);
+        if (std::FILE* file = std::fopen(Log.Destination.c_str(), "wb")) std::fclose(file);
       }
       Log.Started = true;
       Log.WindowWanted = Log.WindowAllowed;
@@ -170,12 +162,10 @@ void ScrDebug(TTraceLevel level, const std::string& text) {
     Log.WindowWanted = false;
   }
 
-  if (createWindow && !Log.Window)
-    CreateLogWindow();
+  if (createWindow && !Log.Window) CreateLogWindow();
   // Lines from other threads that came first keep their place.
   AppendPending();
-  if (Log.Memo)
-    Log.Memo->Append(line + "\r\n");
+  if (Log.Memo) Log.Memo->Append(line + "\r\n");
   if (Log.Window && (level == tlErr || level == tlUsr) && !Log.WindowShown) {
     Log.Window->Show();
     Log.WindowShown = true;
@@ -183,13 +173,11 @@ void ScrDebug(TTraceLevel level, const std::string& text) {
 }
 
 void ScrTerminate() {
-  if (Log.Terminating)
-    return;
+  if (Log.Terminating) return;
   if (Log.WindowShown && Log.Window) {
     Log.Terminating = true;
     Log.Window->Hide();
     Log.Window->ShowModal();
   }
-  if (Application)
-    Application->Terminate();
+  if (Application) Application->Terminate();
 }

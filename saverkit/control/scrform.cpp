@@ -11,12 +11,12 @@ namespace {
 
 const char* ActionName(TScrFormAction action) {
   switch (action) {
-  case saNone:
-    return "saNone";
-  case saClose:
-    return "saClose";
-  case saActiveConfig:
-    return "saActiveConfig";
+    case saNone:
+      return "saNone";
+    case saClose:
+      return "saClose";
+    case saActiveConfig:
+      return "saActiveConfig";
   }
   return "?";
 }
@@ -32,17 +32,12 @@ void TScrBase::SetCreationParent(HWND window) {
 
 void TScrBase::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
-  if (FHasCreationParent)
-    params.WndParent = FCreationParent;
+  if (FHasCreationParent) params.WndParent = FCreationParent;
 }
 
-TScrForm::TScrForm(TComponent* owner) : TScrBase(owner) {
-  ScrReadGeneralRegistry();
-}
+TScrForm::TScrForm(TComponent* owner) : TScrBase(owner) { ScrReadGeneralRegistry(); }
 
-TScrForm::~TScrForm() {
-  *FAlive = false;
-}
+TScrForm::~TScrForm() { *FAlive = false; }
 
 void TScrForm::TakeMouseOrigin() {
   // Where the cursor cannot be read (another desktop has the input), the
@@ -52,8 +47,7 @@ void TScrForm::TakeMouseOrigin() {
 
 bool TScrForm::MouseMovedBeyondThreshold() {
   POINT now;
-  if (!GetCursorPos(&now))
-    return false;  // a cursor that cannot be read has not moved
+  if (!GetCursorPos(&now)) return false;  // a cursor that cannot be read has not moved
   if (!FHasMouseOrigin) {
     FMouseOrigin = now;
     FHasMouseOrigin = true;
@@ -82,12 +76,9 @@ bool TScrForm::Debug() const {
 }
 
 void TScrForm::ApplyControllerLimits() {
-  if (!CurrentScrControl || Designing())
-    return;
-  if (!CurrentScrControl->AllowMute)
-    FMute = true;
-  if (!CurrentScrControl->AllowActiveConfig)
-    FActiveConfigEnabled = false;
+  if (!CurrentScrControl || Designing()) return;
+  if (!CurrentScrControl->AllowMute) FMute = true;
+  if (!CurrentScrControl->AllowActiveConfig) FActiveConfigEnabled = false;
 }
 
 void TScrForm::ScrReadGeneralRegistry() {
@@ -126,83 +117,81 @@ void TScrForm::Decide(TMessage& message, bool& passOn) {
   UINT msg = message.Msg;
   if (msg == WM_PARENTNOTIFY) {
     UINT event = LOWORD(message.WParam);
-    if (event != WM_LBUTTONDOWN && event != WM_MBUTTONDOWN && event != WM_RBUTTONDOWN)
-      return;
+    if (event != WM_LBUTTONDOWN && event != WM_MBUTTONDOWN && event != WM_RBUTTONDOWN) return;
     msg = event;
   }
   bool quietFull = FullScreen() && !FInDialog;
   switch (msg) {
-  case WM_CREATE:
-    if (!CurrentScrControl && !Designing()) {
-      ScrDebug(tlErr, "We've got up to creating the saver " + Name() +
-                          ", but there's still no ScrControl object. What's up?");
-      ScrTerminate();
-    }
-    TakeMouseOrigin();
-    FStartTick = GetTickCount();
-    break;
-  case WM_ACTIVATE:
-  case WM_ACTIVATEAPP:
-  case WM_NCACTIVATE:
-    if (LOWORD(message.WParam) == 0 && quietFull && !Debug()) {
-      ScrDebug(tlMsg, "Full activation message: closing...");
-      FPendingAction = saClose;
-    }
-    break;
-  case WM_CLOSE:
-    if (FullScreen() && !Designing() && !FClosePermitted)
-      passOn = false;
-    break;
-  case WM_SYSCOMMAND:
-    if ((message.WParam & 0xFFF0) == SC_SCREENSAVE && FullScreen() && !Designing())
-      passOn = false;
-    break;
-  case WM_KEYDOWN:
-  case WM_SYSKEYDOWN:
-    if (quietFull && InputEnabled() && !Debug()) {
-      WPARAM key = message.WParam;
-      if (key == VK_CONTROL || key == VK_SHIFT || key == VK_SCROLL) {
-        if (FActiveConfigEnabled) {
-          ScrDebug(tlMsg, "Full control key down: active config...");
-          FPendingAction = saActiveConfig;
+    case WM_CREATE:
+      if (!CurrentScrControl && !Designing()) {
+        ScrDebug(tlErr, "We've got up to creating the saver " + Name() +
+                            ", but there's still no ScrControl object. What's up?");
+        ScrTerminate();
+      }
+      TakeMouseOrigin();
+      FStartTick = GetTickCount();
+      break;
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+      if (LOWORD(message.WParam) == 0 && quietFull && !Debug()) {
+        ScrDebug(tlMsg, "Full activation message: closing...");
+        FPendingAction = saClose;
+      }
+      break;
+    case WM_CLOSE:
+      if (FullScreen() && !Designing() && !FClosePermitted) passOn = false;
+      break;
+    case WM_SYSCOMMAND:
+      if ((message.WParam & 0xFFF0) == SC_SCREENSAVE && FullScreen() && !Designing())
+        passOn = false;
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (quietFull && InputEnabled() && !Debug()) {
+        WPARAM key = message.WParam;
+        if (key == VK_CONTROL || key == VK_SHIFT || key == VK_SCROLL) {
+          if (FActiveConfigEnabled) {
+            ScrDebug(tlMsg, "Full control key down: active config...");
+            FPendingAction = saActiveConfig;
+          } else {
+            ScrDebug(tlMsg, "Full control key down: closing...");
+            FPendingAction = saClose;
+          }
         } else {
-          ScrDebug(tlMsg, "Full control key down: closing...");
+          ScrDebug(tlMsg, "Full key down: closing...");
           FPendingAction = saClose;
         }
-      } else {
-        ScrDebug(tlMsg, "Full key down: closing...");
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (quietFull && FMouseThreshold < 100000 && InputEnabled() && !Debug()) {
+        // The real cursor, not the message's coordinates: the system sends a
+        // move when a window appears under a cursor that has not moved.
+        if (MouseMovedBeyondThreshold()) {
+          ScrDebug(tlMsg, "Full mouse move: closing...");
+          FPendingAction = saClose;
+        }
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (quietFull && InputEnabled()) {
+        ScrDebug(tlMsg, "Full mouse down: closing...");
         FPendingAction = saClose;
       }
-    }
-    break;
-  case WM_MOUSEMOVE:
-    if (quietFull && FMouseThreshold < 100000 && InputEnabled() && !Debug()) {
-      // The real cursor, not the message's coordinates: the system sends a
-      // move when a window appears under a cursor that has not moved.
-      if (MouseMovedBeyondThreshold()) {
-        ScrDebug(tlMsg, "Full mouse move: closing...");
-        FPendingAction = saClose;
+      break;
+    case WM_RBUTTONDOWN:
+      if (quietFull && InputEnabled()) {
+        if (FActiveConfigEnabled) {
+          ScrDebug(tlMsg, "Full right mouse: active config...");
+          FPendingAction = saActiveConfig;
+        } else {
+          ScrDebug(tlMsg, "Full right mouse: closing...");
+          FPendingAction = saClose;
+        }
       }
-    }
-    break;
-  case WM_LBUTTONDOWN:
-  case WM_MBUTTONDOWN:
-    if (quietFull && InputEnabled()) {
-      ScrDebug(tlMsg, "Full mouse down: closing...");
-      FPendingAction = saClose;
-    }
-    break;
-  case WM_RBUTTONDOWN:
-    if (quietFull && InputEnabled()) {
-      if (FActiveConfigEnabled) {
-        ScrDebug(tlMsg, "Full right mouse: active config...");
-        FPendingAction = saActiveConfig;
-      } else {
-        ScrDebug(tlMsg, "Full right mouse: closing...");
-        FPendingAction = saClose;
-      }
-    }
-    break;
+      break;
   }
 }
 
@@ -219,8 +208,7 @@ void TScrForm::WndProc(TMessage& message) {
     return;
   }
   bool passOn = true;
-  if (!FInWndProc)
-    FPendingAction = saNone;
+  if (!FInWndProc) FPendingAction = saNone;
   bool wasInWndProc = FInWndProc;
   FInWndProc = true;
 
@@ -228,46 +216,40 @@ void TScrForm::WndProc(TMessage& message) {
   // the form may be touched after that.
   std::shared_ptr<bool> alive = FAlive;
   Decide(message, passOn);
-  if (passOn)
-    TScrBase::WndProc(message);
-  if (!*alive)
-    return;
+  if (passOn) TScrBase::WndProc(message);
+  if (!*alive) return;
   FInWndProc = wasInWndProc;
 
   switch (message.Msg) {
-  case WM_ACTIVATE:
-  case WM_ACTIVATEAPP:
-  case WM_NCACTIVATE:
-  case WM_KEYDOWN:
-  case WM_SYSKEYDOWN:
-  case WM_MOUSEMOVE:
-  case WM_LBUTTONDOWN:
-  case WM_RBUTTONDOWN:
-  case WM_MBUTTONDOWN:
-    ScrAction(message);
-    break;
-  case WM_SYSCOMMAND: {
-    WPARAM command = message.WParam & 0xFFF0;
-    if (FullScreen() && (command == SC_SCREENSAVE || command == SC_CLOSE))
-      message.Result = 0;
-    break;
-  }
-  case SCR_MESSAGE:
-    if (message.WParam == SCR_GETOBJECT)
-      message.Result = reinterpret_cast<LRESULT>(this);
-    break;
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      ScrAction(message);
+      break;
+    case WM_SYSCOMMAND: {
+      WPARAM command = message.WParam & 0xFFF0;
+      if (FullScreen() && (command == SC_SCREENSAVE || command == SC_CLOSE)) message.Result = 0;
+      break;
+    }
+    case SCR_MESSAGE:
+      if (message.WParam == SCR_GETOBJECT) message.Result = reinterpret_cast<LRESULT>(this);
+      break;
   }
 
-  if (FPendingAction == saNone || FInWndProc || !CurrentScrControl || Designing())
-    return;
+  if (FPendingAction == saNone || FInWndProc || !CurrentScrControl || Designing()) return;
   TScrFormAction action = FPendingAction;
   FPendingAction = saNone;
   ScrDebug(tlMsg, std::string("Acting upon ") + ActionName(action));
   if (action == saClose) {
-    bool deactivation = message.Msg == WM_NCACTIVATE || message.Msg == WM_ACTIVATEAPP ||
-                        message.Msg == WM_ACTIVATE;
-    if (message.Msg == WM_NCACTIVATE)
-      message.Result = 0;
+    bool deactivation =
+        message.Msg == WM_NCACTIVATE || message.Msg == WM_ACTIVATEAPP || message.Msg == WM_ACTIVATE;
+    if (message.Msg == WM_NCACTIVATE) message.Result = 0;
     // Closing in the middle of a change of activation would show a password
     // dialog there: the form looks again once the change is over.
     if (deactivation && !FDeactivationPosted) {
@@ -286,34 +268,28 @@ void TScrForm::WndProc(TMessage& message) {
 void TScrForm::ScrAction(TMessage&) {}
 
 void TScrForm::CloseIfOthersHaveTheInput() {
-  if (!FullScreen() || FInDialog || Debug() || !CurrentScrControl || Designing())
-    return;
+  if (!FullScreen() || FInDialog || Debug() || !CurrentScrControl || Designing()) return;
   // A deactivation that the form hears of while a window of this program is
   // still in front (a message sent from outside, or activation passing
   // between the program's own windows) leaves it running.
   HWND foreground = GetForegroundWindow();
   DWORD process = 0;
-  if (foreground)
-    GetWindowThreadProcessId(foreground, &process);
-  if (foreground && process == GetCurrentProcessId())
-    return;
+  if (foreground) GetWindowThreadProcessId(foreground, &process);
+  if (foreground && process == GetCurrentProcessId()) return;
   ScrDebug(tlMsg, "Another program has the input: closing...");
   Close();
 }
 
 void TScrForm::Close() {
-  if (!CloseQuery())
-    return;
+  if (!CloseQuery()) return;
   FClosePermitted = true;
   TForm::Close();
   FClosePermitted = false;
 }
 
 bool TScrForm::CloseQuery() {
-  if (FClosePermitted)
-    return true;
-  if (!TForm::CloseQuery())
-    return false;
+  if (FClosePermitted) return true;
+  if (!TForm::CloseQuery()) return false;
   ScrDebug(tlMsg, "CloseQuery");
   if (!FullScreen()) {
     ScrDebug(tlMsg, "Close-query was not full-screen: so, it's fine.");
@@ -332,18 +308,16 @@ bool TScrForm::CloseQuery() {
 }
 
 bool TScrForm::TestRequirePassword() {
-  if (!CurrentScrControl || Designing())
-    return false;
+  if (!CurrentScrControl || Designing()) return false;
   switch (CurrentScrControl->RequirePassword) {
-  case rpAlways:
-    return true;
-  case rpNever:
-    return false;
-  case rpNormal:
-    break;
+    case rpAlways:
+      return true;
+    case rpNever:
+      return false;
+    case rpNormal:
+      break;
   }
-  if (IsNtPlatform())
-    return false;
+  if (IsNtPlatform()) return false;
   ScrDebug(tlMsg, "NeedPassword? Checking the timer");
   if (GetTickCount() - FStartTick < FPasswordDelay * 1000) {
     ScrDebug(tlMsg, "Nope, we're within the delay.");
@@ -376,11 +350,9 @@ bool TScrForm::VerifyPassword() {
 }
 
 bool TScrForm::DoVerifyPasswordDialog() {
-  if (!CurrentScrControl || Designing())
-    return true;
+  if (!CurrentScrControl || Designing()) return true;
   bool accepted = CurrentScrControl->VerifyPassword(this);
-  if (accepted)
-    FStartTick = GetTickCount();
+  if (accepted) FStartTick = GetTickCount();
   return accepted;
 }
 
@@ -391,21 +363,18 @@ void TScrForm::ActiveConfig() {
 }
 
 void TScrForm::DoActiveConfigDialog() {
-  if (CurrentScrControl && !Designing())
-    CurrentScrControl->ExecuteActiveConfig(this, -1, -1);
+  if (CurrentScrControl && !Designing()) CurrentScrControl->ExecuteActiveConfig(this, -1, -1);
 }
 
 void TScrForm::ScrBeginDialog() {
   FInDialog = true;
   ShowCursor(TRUE);
-  if (OnScrBeginDialog)
-    OnScrBeginDialog(this);
+  if (OnScrBeginDialog) OnScrBeginDialog(this);
 }
 
 void TScrForm::ScrEndDialog() {
   FInDialog = false;
   ShowCursor(FALSE);
   TakeMouseOrigin();
-  if (OnScrEndDialog)
-    OnScrEndDialog(this);
+  if (OnScrEndDialog) OnScrEndDialog(this);
 }

@@ -15,7 +15,7 @@
 class TScrSettings;
 
 class TScrBase : public TForm {
-public:
+ public:
   explicit TScrBase(TComponent* owner);
 
   // The role for which the controller may take this form from the
@@ -27,10 +27,10 @@ public:
   // A window to own the form's window when it is created (for application code).
   virtual void SetCreationParent(HWND window);
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
 
-private:
+ private:
   HWND FCreationParent = nullptr;
   bool FHasCreationParent = false;
 };
@@ -38,7 +38,7 @@ private:
 enum TScrFormAction : std::uint8_t { saNone, saClose, saActiveConfig };
 
 class TScrForm : public TScrBase {
-public:
+ public:
   explicit TScrForm(TComponent* owner);
   ~TScrForm() override;
 
@@ -75,10 +75,10 @@ public:
   bool ActiveConfigEnabled() const { return FActiveConfigEnabled; }
   bool InDialog() const { return FInDialog; }
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
 
-private:
+ private:
   bool FullScreen() const { return FRunMode == smSFull; }
   bool InputEnabled() const;
   bool Debug() const;

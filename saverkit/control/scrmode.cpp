@@ -19,16 +19,14 @@ namespace {
 
 // Owns the two handles that process creation returns.
 class TProcessHandles {
-public:
+ public:
   PROCESS_INFORMATION Info{};
   TProcessHandles() = default;
   TProcessHandles(const TProcessHandles&) = delete;
   TProcessHandles& operator=(const TProcessHandles&) = delete;
   ~TProcessHandles() {
-    if (Info.hThread)
-      CloseHandle(Info.hThread);
-    if (Info.hProcess)
-      CloseHandle(Info.hProcess);
+    if (Info.hThread) CloseHandle(Info.hThread);
+    if (Info.hProcess) CloseHandle(Info.hProcess);
   }
 };
 
@@ -40,14 +38,12 @@ void ShowError(const char* text) {
 }
 
 const char* SkipBlanks(const char* p) {
-  while (*p == ' ')
-    ++p;
+  while (*p == ' ') ++p;
   return p;
 }
 
 const char* SkipBlanksAndColons(const char* p) {
-  while (*p == ' ' || *p == ':')
-    ++p;
+  while (*p == ' ' || *p == ':') ++p;
   return p;
 }
 
@@ -73,15 +69,12 @@ HWND ExistingWindowOrForeground(const char* p) {
 
 // A program of that name in the folder, or an empty string.
 std::string ProgramIn(const std::string& folder, const char* name) {
-  if (folder.empty())
-    return {};
+  if (folder.empty()) return {};
   std::string path = folder;
-  if (path.back() != '\\' && path.back() != '/')
-    path += '\\';
+  if (path.back() != '\\' && path.back() != '/') path += '\\';
   path += name;
   DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return {};
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
   return path;
 }
 
@@ -109,34 +102,28 @@ std::string PeekboxProgram() {
   size_t slash = self.find_last_of("\\/");
   if (slash != std::string::npos) {
     std::string beside = ProgramIn(self.substr(0, slash), kFileName);
-    if (!beside.empty())
-      return beside;
+    if (!beside.empty()) return beside;
   }
   DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
   std::vector<char> path(size + 1);
-  if (size == 0 || GetEnvironmentVariableA("PATH", path.data(), size) == 0)
-    return {};
+  if (size == 0 || GetEnvironmentVariableA("PATH", path.data(), size) == 0) return {};
   std::string folders = path.data();
   for (size_t start = 0; start <= folders.size();) {
     size_t end = folders.find(';', start);
-    if (end == std::string::npos)
-      end = folders.size();
+    if (end == std::string::npos) end = folders.size();
     std::string folder = folders.substr(start, end - start);
     if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
       folder = folder.substr(1, folder.size() - 2);
     if (IsFullFolder(folder)) {
       std::string found = ProgramIn(folder, kFileName);
-      if (!found.empty())
-        return found;
+      if (!found.empty()) return found;
     }
     start = end + 1;
   }
   return {};
 }
 
-bool Lower(char c, char letter) {
-  return c == letter || c == letter - 'a' + 'A';
-}
+bool Lower(char c, char letter) { return c == letter || c == letter - 'a' + 'A'; }
 
 }  // namespace
 
@@ -144,12 +131,10 @@ const char* CommandLineArguments(const char* commandLine) {
   const char* p = commandLine;
   if (*p == '"') {
     p = std::strchr(p + 1, '"');
-    if (!p)
-      return nullptr;
+    if (!p) return nullptr;
     ++p;
   } else {
-    while (*p && *p != ' ')
-      ++p;
+    while (*p && *p != ' ') ++p;
   }
   return SkipBlanks(p);
 }
@@ -160,8 +145,7 @@ bool ParseCommandLine(TScrMode& mode, HWND& window) {
 
 bool ParseCommandLine(const char* commandLine, TScrMode& mode, HWND& window) {
   const char* p = commandLine ? CommandLineArguments(commandLine) : nullptr;
-  if (!p)
-    return false;
+  if (!p) return false;
 
   if (!*p) {
     mode = smCRegular;
@@ -174,15 +158,12 @@ bool ParseCommandLine(const char* commandLine, TScrMode& mode, HWND& window) {
     return true;
   }
 
-  if (*p == '-')
-    ++p;
-  if (*p == '/')
-    ++p;
+  if (*p == '-') ++p;
+  if (*p == '/') ++p;
 
   if (Lower(*p, 'p') || Lower(*p, 'l')) {
     p = SkipBlanksAndColons(p + 1);
-    if (!*p)
-      return false;
+    if (!*p) return false;
     HWND host = nullptr;
     if (std::strcmp(p, "peekbox") == 0 || std::strcmp(p, "Peekbox") == 0 ||
         std::strcmp(p, "PEEKBOX") == 0) {
@@ -193,8 +174,7 @@ bool ParseCommandLine(const char* commandLine, TScrMode& mode, HWND& window) {
       }
     } else {
       long long value = 0;
-      if (!ReadInteger(p, value) || !IsWindow(HandleFromInteger(value)))
-        return false;
+      if (!ReadInteger(p, value) || !IsWindow(HandleFromInteger(value))) return false;
       host = HandleFromInteger(value);
     }
     mode = smSPMain;
@@ -227,10 +207,9 @@ HWND CheckForPeekbox() {
     startup.cb = sizeof(startup);
     TProcessHandles process;
     std::string program = PeekboxProgram();
-    if (program.empty() ||
-        !CreateProcessA(program.c_str(), commandLine, nullptr, nullptr, FALSE,
-                        CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
-                        &startup, &process.Info)) {
+    if (program.empty() || !CreateProcessA(program.c_str(), commandLine, nullptr, nullptr, FALSE,
+                                           CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP,
+                                           nullptr, nullptr, &startup, &process.Info)) {
       ShowError("Error creating Peekbox process");
       return nullptr;
     }
@@ -259,8 +238,7 @@ HWND CheckForPeekbox() {
 }
 
 void StopAppWindowFromAppearingOnTaskbar() {
-  if (!Application || !Application->Handle())
-    return;
+  if (!Application || !Application->Handle()) return;
   SetWindowLongPtrA(Application->Handle(), GWL_EXSTYLE, WS_EX_TOOLWINDOW);
   ShowWindow(Application->Handle(), SW_HIDE);
 }
@@ -294,9 +272,7 @@ TScrForm* ScrPreview() {
   return Defined(CurrentScrPreview, "Access to ScrPreview; but it is not defined!");
 }
 
-TScrForm* ScrFull() {
-  return Defined(CurrentScrFull, "Access to ScrFull; but it is not defined!");
-}
+TScrForm* ScrFull() { return Defined(CurrentScrFull, "Access to ScrFull; but it is not defined!"); }
 
 TScrDialog* ScrConfig() {
   return Defined(CurrentScrConfig, "Access to ScrConfig; but it is not defined!");

@@ -16,11 +16,10 @@ TSageState SageState;
 // An optional library, loaded from the system directory for one call and
 // released when the object goes.
 class TSystemLibrary {
-public:
+ public:
   explicit TSystemLibrary(const std::string& name);
   ~TSystemLibrary() {
-    if (FModule)
-      FreeLibrary(FModule);
+    if (FModule) FreeLibrary(FModule);
   }
   TSystemLibrary(const TSystemLibrary&) = delete;
   TSystemLibrary& operator=(const TSystemLibrary&) = delete;
@@ -32,7 +31,7 @@ public:
     return FModule ? reinterpret_cast<TProc>(GetProcAddress(FModule, entry)) : nullptr;
   }
 
-private:
+ private:
   HMODULE FModule = nullptr;
 };
 
@@ -40,12 +39,10 @@ TSystemLibrary::TSystemLibrary(const std::string& name) {
   // A bare file name only, and looked up in the system directory only: a
   // library of the same name planted in the program's folder or the current
   // folder is never loaded.
-  if (name.empty() || name.find_first_of("\\/:") != std::string::npos)
-    return;
+  if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return;
   char directory[MAX_PATH] = {};
   UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH)
-    return;
+  if (length == 0 || length >= MAX_PATH) return;
   std::string path = std::string(directory) + "\\" + name;
   FModule = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!FModule && GetLastError() == ERROR_INVALID_PARAMETER) {
@@ -68,22 +65,20 @@ bool AgentActive(const std::string& name) {
 
 void AgentChanged(const std::string& name) {
   TSystemLibrary library(name);
-  if (auto changed = library.Proc<TChangedProc>("Screen_Saver_Changed"))
-    changed();
+  if (auto changed = library.Proc<TChangedProc>("Screen_Saver_Changed")) changed();
 }
 
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
-  if (msg != WM_COMMAND)
-    return FALSE;
+  if (msg != WM_COMMAND) return FALSE;
   switch (LOWORD(wparam)) {
-  case IDOK:
-    EndDialog(dialog, 1);
-    return TRUE;
-  case IDCANCEL:
-    EndDialog(dialog, 2);
-    return TRUE;
-  default:
-    return FALSE;
+    case IDOK:
+      EndDialog(dialog, 1);
+      return TRUE;
+    case IDCANCEL:
+      EndDialog(dialog, 2);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
@@ -138,8 +133,7 @@ bool DefaultVerifyPasswordDialog(HWND parent) {
   }
   auto verify = library.Proc<TVerifyPasswordProc>("VerifyScreenSavePwd");
   if (!verify) {
-    ScrDebug(tlMsg,
-             "DefaultVerifyPasswordDialog: could not get verifypw proc address. Aborting");
+    ScrDebug(tlMsg, "DefaultVerifyPasswordDialog: could not get verifypw proc address. Aborting");
     return true;
   }
   ScrDebug(tlMsg, "DefaultVerifyPasswordDialog: about to call VerifyScreenSavePwd...");

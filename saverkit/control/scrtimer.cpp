@@ -36,12 +36,9 @@ bool Locked(TScrTimerThread* data, bool TScrTimerThread::*field) {
 
 // The thread priority one step below the given one.
 int PriorityBelow(int priority) {
-  if (priority == THREAD_PRIORITY_ERROR_RETURN)
-    return THREAD_PRIORITY_BELOW_NORMAL;
-  if (priority >= THREAD_PRIORITY_TIME_CRITICAL)
-    return THREAD_PRIORITY_HIGHEST;
-  if (priority <= THREAD_PRIORITY_LOWEST)
-    return THREAD_PRIORITY_IDLE;
+  if (priority == THREAD_PRIORITY_ERROR_RETURN) return THREAD_PRIORITY_BELOW_NORMAL;
+  if (priority >= THREAD_PRIORITY_TIME_CRITICAL) return THREAD_PRIORITY_HIGHEST;
+  if (priority <= THREAD_PRIORITY_LOWEST) return THREAD_PRIORITY_IDLE;
   return priority - 1;
 }
 
@@ -55,10 +52,8 @@ bool WaitForThread(HANDLE thread, DWORD timeoutMs) {
     DWORD spent = GetTickCount() - start;
     DWORD left = spent < timeoutMs ? timeoutMs - spent : 0;
     DWORD result = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
-    if (result == WAIT_OBJECT_0)
-      return true;
-    if (result != WAIT_OBJECT_0 + 1 || left == 0)
-      return false;
+    if (result == WAIT_OBJECT_0) return true;
+    if (result != WAIT_OBJECT_0 + 1 || left == 0) return false;
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
@@ -89,12 +84,10 @@ unsigned __stdcall ThreadFunc(void* parameter) {
                           " wParam=" + std::to_string(msg.wParam) +
                           " lParam=" + std::to_string(msg.lParam));
     }
-    if (hadEnough)
-      continue;
+    if (hadEnough) continue;
     // A quit message posted before this thread had a message queue is lost;
     // FRunning, cleared before every quit message, is not.
-    if (!Locked(data, &TScrTimerThread::FRunning))
-      break;
+    if (!Locked(data, &TScrTimerThread::FRunning)) break;
     DWORD t0 = GetTickCount();
     auto interval = static_cast<DWORD>(SendMessageA(data->FTimerWindow, SCR_MESSAGE, SCR_TICK, 0));
     DWORD t1 = GetTickCount();
@@ -133,8 +126,7 @@ DWORD TickWait(DWORD t0, DWORD interval, DWORD t1) {
 // --- TScrTimer ---
 
 TScrTimer::TScrTimer(TComponent* owner) : TComponent(owner) {
-  if (!Designing())
-    FWindow = AllocateUtilityWindow(kTimerWindowClass, StdWndProc, this);
+  if (!Designing()) FWindow = AllocateUtilityWindow(kTimerWindowClass, StdWndProc, this);
   UpdateTimer();
 }
 
@@ -142,23 +134,19 @@ TScrTimer::~TScrTimer() {
   *FAlive = false;
   FEnabled = false;
   UpdateTimer();
-  for (TThreadMiser* miser : FMisers)
-    miser->FTimer = nullptr;
+  for (TThreadMiser* miser : FMisers) miser->FTimer = nullptr;
   FMisers.clear();
-  if (FWindow)
-    DestroyWindow(FWindow);
+  if (FWindow) DestroyWindow(FWindow);
 }
 
 void TScrTimer::SetEnabled(bool enabled) {
-  if (enabled == FEnabled)
-    return;
+  if (enabled == FEnabled) return;
   FEnabled = enabled;
   UpdateTimer();
 }
 
 void TScrTimer::SetInterval(std::uint32_t interval) {
-  if (interval == FInterval)
-    return;
+  if (interval == FInterval) return;
   FInterval = interval;
   // The worker answers the new interval after its next tick; waking it makes
   // that tick come now rather than at the end of the old interval.
@@ -171,10 +159,8 @@ void TScrTimer::SetOnTimer(TNotifyEvent onTimer) {
 }
 
 void TScrTimer::UpdateTimer() {
-  if (FWindow)
-    Stop();
-  if (FInterval != 0 && FEnabled && FOnTimer)
-    Start();
+  if (FWindow) Stop();
+  if (FInterval != 0 && FEnabled && FOnTimer) Start();
 }
 
 void TScrTimer::Start() {
@@ -225,8 +211,7 @@ void TScrTimer::Stop() {
     return;
   }
   TScrTimerThread* data = ThreadData();
-  if (!data)
-    return;
+  if (!data) return;
   ScrDebug(tlMsg, "ScrTimer " + Name() + " stop: destroying timer...");
   const std::string handle = Decimal(data->FThread);
   Detach();
@@ -244,21 +229,17 @@ void TScrTimer::Alert() {
 }
 
 void TScrTimer::Timer() {
-  if (FOnTimer)
-    FOnTimer(this);
+  if (FOnTimer) FOnTimer(this);
 }
 
 TScrTimerThread* TScrTimer::ThreadData() const {
   return FWindow ? static_cast<TScrTimerThread*>(GetPropA(FWindow, kThreadProperty)) : nullptr;
 }
 
-void TScrTimer::Attach(TScrTimerThread* data) {
-  SetPropA(FWindow, kThreadProperty, data);
-}
+void TScrTimer::Attach(TScrTimerThread* data) { SetPropA(FWindow, kThreadProperty, data); }
 
 void TScrTimer::Detach() {
-  if (FWindow)
-    RemovePropA(FWindow, kThreadProperty);
+  if (FWindow) RemovePropA(FWindow, kThreadProperty);
 }
 
 void TScrTimer::Release(TScrTimerThread* data) {
@@ -277,56 +258,52 @@ void TScrTimer::Release(TScrTimerThread* data) {
 
 void TScrTimer::OrvoWndProc(TMessage& message) {
   message.Result = DefWindowProcA(FWindow, message.Msg, message.WParam, message.LParam);
-  if (message.Msg != SCR_MESSAGE)
-    return;
+  if (message.Msg != SCR_MESSAGE) return;
   switch (message.WParam) {
-  case SCR_HADENOUGH: {
-    ScrDebug(tlMsg, "Timer " + Name() + " SCR_HADENOUGH: closing down thread...");
-    TScrTimerThread* data = ThreadData();
-    // A notice that an earlier worker posted before it was let go must not
-    // stop the worker that runs now.
-    if (data && !Locked(data, &TScrTimerThread::FHadEnough))
+    case SCR_HADENOUGH: {
+      ScrDebug(tlMsg, "Timer " + Name() + " SCR_HADENOUGH: closing down thread...");
+      TScrTimerThread* data = ThreadData();
+      // A notice that an earlier worker posted before it was let go must not
+      // stop the worker that runs now.
+      if (data && !Locked(data, &TScrTimerThread::FHadEnough)) break;
+      Detach();
+      if (data)
+        Release(data);
+      else
+        ScrDebug(tlErr,
+                 "Timer " + Name() + " SCR_HADENOUGH: strangely, the timer had disappeared!");
       break;
-    Detach();
-    if (data)
-      Release(data);
-    else
-      ScrDebug(tlErr, "Timer " + Name() + " SCR_HADENOUGH: strangely, the timer had disappeared!");
-    break;
-  }
-  case SCR_TICK: {
-    // A tick that a worker asked for just before it was let go runs no more.
-    // The handler may destroy the timer: nothing of it is touched then, and
-    // the worker, let go by the destruction, is told to look again at once.
-    std::shared_ptr<bool> alive = FAlive;
-    if (ThreadData()) {
-      try {
-        Timer();
-      } catch (const std::exception& error) {
-        if (Application)
-          Application->HandleException(error);
+    }
+    case SCR_TICK: {
+      // A tick that a worker asked for just before it was let go runs no more.
+      // The handler may destroy the timer: nothing of it is touched then, and
+      // the worker, let go by the destruction, is told to look again at once.
+      std::shared_ptr<bool> alive = FAlive;
+      if (ThreadData()) {
+        try {
+          Timer();
+        } catch (const std::exception& error) {
+          if (Application) Application->HandleException(error);
+        }
       }
+      if (!*alive) {
+        message.Result = static_cast<LRESULT>(kTickAtOnce);
+        return;
+      }
+      message.Result = static_cast<LRESULT>(FInterval);
+      break;
     }
-    if (!*alive) {
-      message.Result = static_cast<LRESULT>(kTickAtOnce);
-      return;
-    }
-    message.Result = static_cast<LRESULT>(FInterval);
-    break;
-  }
-  case SCR_ALERT:
-    if (TScrTimerThread* data = ThreadData())
-      SetEvent(data->FAlert);
-    break;
-  default:
-    break;
+    case SCR_ALERT:
+      if (TScrTimerThread* data = ThreadData()) SetEvent(data->FAlert);
+      break;
+    default:
+      break;
   }
 }
 
 LRESULT CALLBACK TScrTimer::StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
   auto* timer = reinterpret_cast<TScrTimer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!timer)
-    return DefWindowProcA(window, msg, wparam, lparam);
+  if (!timer) return DefWindowProcA(window, msg, wparam, lparam);
   TMessage message{msg, wparam, lparam, 0};
   timer->OrvoWndProc(message);
   return message.Result;
@@ -337,8 +314,7 @@ LRESULT CALLBACK TScrTimer::StdWndProc(HWND window, UINT msg, WPARAM wparam, LPA
 TThreadMiser::TThreadMiser(TComponent* owner, HANDLE thread, TScrTimer* timer)
     : TComponent(owner), FThread(thread), FTimer(timer) {
   FWindow = AllocateUtilityWindow(kMiserWindowClass, StdWndProc, this);
-  if (FTimer)
-    FTimer->FMisers.push_back(this);
+  if (FTimer) FTimer->FMisers.push_back(this);
 }
 
 TThreadMiser::~TThreadMiser() {
@@ -355,13 +331,11 @@ TThreadMiser::~TThreadMiser() {
     CloseHandle(FThread);
     FThread = nullptr;
   }
-  if (FWindow)
-    DestroyWindow(FWindow);
+  if (FWindow) DestroyWindow(FWindow);
 }
 
 void TThreadMiser::ForgetTimer() {
-  if (!FTimer)
-    return;
+  if (!FTimer) return;
   auto& misers = FTimer->FMisers;
   misers.erase(std::remove(misers.begin(), misers.end(), this), misers.end());
   FTimer = nullptr;

@@ -48,7 +48,7 @@ constexpr std::uint32_t kTickAtOnce = 0xFFFFFFFF;
 constexpr std::uint32_t kTickNoMore = 0xFFFFFFFE;
 
 class TScrTimer : public TComponent {
-public:
+ public:
   explicit TScrTimer(TComponent* owner);
   ~TScrTimer() override;
 
@@ -73,11 +73,11 @@ public:
   // The record of the worker attached to the window, or null.
   TScrTimerThread* ThreadData() const;
 
-protected:
+ protected:
   virtual void OrvoWndProc(TMessage& message);
   virtual void Timer();
 
-private:
+ private:
   friend class TThreadMiser;
   static LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
   void Attach(TScrTimerThread* data);
@@ -102,7 +102,7 @@ private:
 // it first, it destroys its timer (which stops the worker) and waits for the
 // worker to end.
 class TThreadMiser : public TComponent {
-public:
+ public:
   TThreadMiser(TComponent* owner, HANDLE thread, TScrTimer* timer);
   ~TThreadMiser() override;
 
@@ -114,7 +114,7 @@ public:
   // How long the destructor waits for the worker.
   static constexpr DWORD kWaitMs = 5000;
 
-private:
+ private:
   friend class TScrTimer;
   static LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
   void ForgetTimer();

@@ -16,10 +16,8 @@ TComponent* FindOwned(TComponent* root, const char* className,
                       const std::function<bool(TComponent*)>& accept) {
   for (int i = 0; i < root->ComponentCount(); ++i) {
     TComponent* component = root->Components(i);
-    if (component->ClassName() == className && accept(component))
-      return component;
-    if (TComponent* found = FindOwned(component, className, accept))
-      return found;
+    if (component->ClassName() == className && accept(component)) return component;
+    if (TComponent* found = FindOwned(component, className, accept)) return found;
   }
   return nullptr;
 }
@@ -27,7 +25,8 @@ TComponent* FindOwned(TComponent* root, const char* className,
 }  // namespace
 
 TScrGeneral* FindGeneralPage(TComponent* root) {
-  return static_cast<TScrGeneral*>(FindOwned(root, "TScrGeneral", [](TComponent*) { return true; }));
+  return static_cast<TScrGeneral*>(
+      FindOwned(root, "TScrGeneral", [](TComponent*) { return true; }));
 }
 
 TScrMonitor* FindPreviewMonitor(TComponent* root) {
@@ -73,8 +72,7 @@ void TScrDialog::AfterConstruction() {
     }
     FMonitor = FindPreviewMonitor(this);
   }
-  if (HandleAllocated())
-    PostMessageA(FHandle, SCR_MESSAGE, SCR_EXECUTE, 0);
+  if (HandleAllocated()) PostMessageA(FHandle, SCR_MESSAGE, SCR_EXECUTE, 0);
 }
 
 void TScrDialog::OnGeneralChangeSet(TObject* Sender) {
@@ -84,8 +82,7 @@ void TScrDialog::OnGeneralChangeSet(TObject* Sender) {
   if (FSettings)
     if (auto* page = dynamic_cast<TScrGeneral*>(Sender))
       FSettings->CopyFromGeneral(page, page->UserChanges());
-  if (FSavedGeneralChange)
-    FSavedGeneralChange(Sender);
+  if (FSavedGeneralChange) FSavedGeneralChange(Sender);
 }
 
 void TScrDialog::CreateParams(TCreateParams& params) {
@@ -95,16 +92,13 @@ void TScrDialog::CreateParams(TCreateParams& params) {
   // system menu, no sizing border, no maximise box), so that the system may
   // place it.
   params.Style &= ~(WS_CHILD | WS_POPUP);
-  if (Position() == poDefaultPosOnly)
-    params.X = params.Y = CW_USEDEFAULT;
+  if (Position() == poDefaultPosOnly) params.X = params.Y = CW_USEDEFAULT;
 }
 
 void TScrDialog::StartPreview() {
-  if (!HandlesConfig() || !FMonitor)
-    return;
+  if (!HandlesConfig() || !FMonitor) return;
   FMonitor->HandleNeeded();
-  if (CurrentScrControl && !Designing())
-    CurrentScrControl->CreateMonitorPreview(FMonitor);
+  if (CurrentScrControl && !Designing()) CurrentScrControl->CreateMonitorPreview(FMonitor);
 }
 
 void TScrDialog::CreateWindowHandle(const TCreateParams& params) {
@@ -113,15 +107,12 @@ void TScrDialog::CreateWindowHandle(const TCreateParams& params) {
 }
 
 void TScrDialog::RefreshSystemMenu() {
-  if (!CurrentScrControl || Designing())
-    return;
+  if (!CurrentScrControl || Designing()) return;
   HMENU menu = GetSystemMenu(FHandle, FALSE);
-  if (!menu)
-    return;
+  if (!menu) return;
   DeleteMenu(menu, kAboutSeparatorId, MF_BYCOMMAND);
   DeleteMenu(menu, kAboutItemId, MF_BYCOMMAND);
-  if (CurrentScrControl->DisableAboutMenuItem)
-    return;
+  if (CurrentScrControl->DisableAboutMenuItem) return;
   AppendMenuA(menu, MF_SEPARATOR, kAboutSeparatorId, "temp");
   AppendMenuA(menu, MF_STRING, kAboutItemId, "&About...");
 }
@@ -139,39 +130,38 @@ void TScrDialog::WndProc(TMessage& message) {
   }
   TScrBase::WndProc(message);
   switch (message.Msg) {
-  case WM_CREATE:
-    if (HandlesConfig()) {
-      HICON icon = Application ? Application->Icon() : nullptr;
-      FOldBigIcon = reinterpret_cast<HICON>(
-          SendMessageA(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)));
-      FOldSmallIcon = reinterpret_cast<HICON>(
-          SendMessageA(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
-    } else {
-      FOldBigIcon = FOldSmallIcon = nullptr;
-    }
-    RefreshSystemMenu();
-    break;
-  case WM_DESTROY:
-    if (FOldBigIcon)
-      SendMessageA(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FOldBigIcon));
-    if (FOldSmallIcon)
-      SendMessageA(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FOldSmallIcon));
-    break;
-  case WM_SYSCOMMAND:
-    if (message.WParam == kAboutItemId && CurrentScrControl && !Designing())
-      CurrentScrControl->ExecuteAboutDialog(this);
-    break;
-  case CM_VISIBLECHANGED:
-    if (message.WParam && !Designing()) {
-      // The settings read the registry themselves rather than take the page's
-      // picture of it; the page reads it last, so that it shows its own
-      // reading whatever the settings pushed into it.
-      if (TScrGeneral* page = FindGeneralPage(this)) {
-        if (FSettings)
-          FSettings->ReadRegistry();
-        page->ReadRegistry();
+    case WM_CREATE:
+      if (HandlesConfig()) {
+        HICON icon = Application ? Application->Icon() : nullptr;
+        FOldBigIcon = reinterpret_cast<HICON>(
+            SendMessageA(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)));
+        FOldSmallIcon = reinterpret_cast<HICON>(
+            SendMessageA(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+      } else {
+        FOldBigIcon = FOldSmallIcon = nullptr;
       }
-    }
-    break;
+      RefreshSystemMenu();
+      break;
+    case WM_DESTROY:
+      if (FOldBigIcon)
+        SendMessageA(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FOldBigIcon));
+      if (FOldSmallIcon)
+        SendMessageA(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FOldSmallIcon));
+      break;
+    case WM_SYSCOMMAND:
+      if (message.WParam == kAboutItemId && CurrentScrControl && !Designing())
+        CurrentScrControl->ExecuteAboutDialog(this);
+      break;
+    case CM_VISIBLECHANGED:
+      if (message.WParam && !Designing()) {
+        // The settings read the registry themselves rather than take the page's
+        // picture of it; the page reads it last, so that it shows its own
+        // reading whatever the settings pushed into it.
+        if (TScrGeneral* page = FindGeneralPage(this)) {
+          if (FSettings) FSettings->ReadRegistry();
+          page->ReadRegistry();
+        }
+      }
+      break;
   }
 }

@@ -18,7 +18,7 @@ constexpr UINT kAboutSeparatorId = 3501;
 constexpr UINT kAboutItemId = 3500;
 
 class TScrDialog : public TScrBase {
-public:
+ public:
   explicit TScrDialog(TComponent* owner);
   // For a dialog built in code, without a stored description.
   TScrDialog(TComponent* owner, int dummy);
@@ -35,11 +35,11 @@ public:
   TScrSettings* Settings() const { return FSettings; }
   TScrMonitor* Monitor() const { return FMonitor; }
 
-protected:
+ protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
 
-private:
+ private:
   void RefreshSystemMenu();
   void StartPreview();
 

@@ -15,38 +15,37 @@ namespace {
 // The pixels a sensitivity stands for, as the saver measures mouse movement.
 DWORD PixelsOf(TMouseThreshold threshold) {
   switch (threshold) {
-  case mtHigh:
-    return 0;
-  case mtLow:
-    return 400;
-  case mtKeyboard_only:
-    return 999999;
-  case mtNormal:
-    break;
+    case mtHigh:
+      return 0;
+    case mtLow:
+      return 400;
+    case mtKeyboard_only:
+      return 999999;
+    case mtNormal:
+      break;
   }
   return 200;
 }
 
 // A delay of more than a minute is shown in whole minutes.
-bool ShownInMinutes(DWORD seconds) {
-  return static_cast<int>(seconds) > 60;
-}
+bool ShownInMinutes(DWORD seconds) { return static_cast<int>(seconds) > 60; }
 
 // Sets the page's updating flag while the page changes its own controls, and
 // puts back what was there before.
 class TUpdating {
-public:
+ public:
   explicit TUpdating(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
   ~TUpdating() { FFlag = FWas; }
   TUpdating(const TUpdating&) = delete;
   TUpdating& operator=(const TUpdating&) = delete;
 
-private:
+ private:
   bool& FFlag;
   bool FWas;
 };
 
-constexpr const char* kWaitRow[] = {"GenTxtWait", "GenEdtWait", "GenUpdWait", "GenCmbWait", "GenTxtWaitTwo"};
+constexpr const char* kWaitRow[] = {"GenTxtWait", "GenEdtWait", "GenUpdWait", "GenCmbWait",
+                                    "GenTxtWaitTwo"};
 
 }  // namespace
 
@@ -59,8 +58,7 @@ TScrGeneral::TScrGeneral(TComponent* owner) : TCustomPanel(owner) {
   SetBevelOuter(bvNone);
   SetBevelInner(bvNone);
   SetBounds(Left(), Top(), 357, 357);
-  if (owner->Loading())
-    return;
+  if (owner->Loading()) return;
   BuildGeneralControls(this);
   ConnectChildren();
 }
@@ -91,7 +89,8 @@ void BuildGeneralControls(TScrGeneral* page) {
         "The system agent must be active in order for you to display the screen saver "
         "immediately by moving the mouse pointer to a corner on the screen.",
         true);
-  CreateControl<TScrMonitor>(owner, "GenCornersMonitor", page, {80, 64, 184, 170})->SetUse(smuCorners);
+  CreateControl<TScrMonitor>(owner, "GenCornersMonitor", page, {80, 64, 184, 170})
+      ->SetUse(smuCorners);
   auto* group = CreateControl<TGroupBox>(owner, "GenGrpOptions", page, {16, 248, 321, 78});
   group->SetText("Options for dismissing the screen saver");
   label(group, "GenTxtSensitivity", {8, 24, 80, 13}, "&Mouse sensitivity", false);
@@ -115,13 +114,11 @@ void TScrGeneral::ConnectChildren() {
     };
   auto itemChange = [this](TObject* sender) { ItemChange(sender); };
   for (const char* name : {"GenCmbSensitivity", "GenCmbWait"})
-    if (auto* combo = Child<TComboBox>(name))
-      combo->OnChange = itemChange;
+    if (auto* combo = Child<TComboBox>(name)) combo->OnChange = itemChange;
   if (auto* edit = Child<TEdit>("GenEdtWait"))
     edit->OnChange = [this](TObject* sender) { EdtItemChange(sender); };
   for (const char* name : {"GenChkMute", "GenChkActive"})
-    if (auto* check = Child<TCheckBox>(name))
-      check->OnClick = itemChange;
+    if (auto* check = Child<TCheckBox>(name)) check->OnClick = itemChange;
 }
 
 void TScrGeneral::Loaded() {
@@ -159,35 +156,28 @@ void TScrGeneral::AdjustDismissOptions() {
     cornersOk->SetVisible(agent);
     cornersBad->SetVisible(!agent);
   }
-  if (auto* mute = Child<TCheckBox>("GenChkMute"))
-    mute->SetVisible(FAllowMute);
-  if (auto* active = Child<TCheckBox>("GenChkActive"))
-    active->SetVisible(FAllowActiveConfig);
-  if (auto* sensitivity = Child<TComboBox>("GenCmbSensitivity"))
-    sensitivity->SetEnabled(true);
+  if (auto* mute = Child<TCheckBox>("GenChkMute")) mute->SetVisible(FAllowMute);
+  if (auto* active = Child<TCheckBox>("GenChkActive")) active->SetVisible(FAllowActiveConfig);
+  if (auto* sensitivity = Child<TComboBox>("GenCmbSensitivity")) sensitivity->SetEnabled(true);
 
   auto* edit = Child<TEdit>("GenEdtWait");
   auto* upDown = Child<TUpDown>("GenUpdWait");
   auto* unit = Child<TComboBox>("GenCmbWait");
   auto showRow = [&](bool visible) {
     for (const char* name : kWaitRow)
-      if (auto* control = Child<TWinControl>(name))
-        control->SetVisible(visible);
+      if (auto* control = Child<TWinControl>(name)) control->SetVisible(visible);
   };
   auto enableRow = [&](bool enabled) {
     for (TWinControl* control : {static_cast<TWinControl*>(edit), static_cast<TWinControl*>(upDown),
                                  static_cast<TWinControl*>(unit)})
-      if (control)
-        control->SetEnabled(enabled);
+      if (control) control->SetEnabled(enabled);
   };
   if (IsNtPlatform() || FRequirePassword == rpAlways) {
     // The password is asked for at once.
     Settled(gvPasswordDelay);
     showRow(true);
-    if (edit)
-      edit->SetText("0");
-    if (unit)
-      unit->SetItemIndex(0);
+    if (edit) edit->SetText("0");
+    if (unit) unit->SetItemIndex(0);
     enableRow(false);
   } else if (FRequirePassword == rpNormal) {
     showRow(true);
@@ -213,13 +203,11 @@ void TScrGeneral::SetRequirePassword(TRequirePassword policy) {
 }
 
 void TScrGeneral::Change() {
-  if (!FUpdating && !FSettingsUpdating && OnChange)
-    OnChange(this);
+  if (!FUpdating && !FSettingsUpdating && OnChange) OnChange(this);
 }
 
 void TScrGeneral::UserChange(TScrGeneralValue value) {
-  if (!FUpdating && !FSettingsUpdating)
-    FUserChanges |= value;
+  if (!FUpdating && !FSettingsUpdating) FUserChanges |= value;
   Change();
 }
 
@@ -240,22 +228,18 @@ void TScrGeneral::ItemChange(TObject* Sender) {
     Change();
 }
 
-void TScrGeneral::EdtItemChange(TObject*) {
-  UserChange(gvPasswordDelay);
-}
+void TScrGeneral::EdtItemChange(TObject*) { UserChange(gvPasswordDelay); }
 
 TScrCornerMode TScrGeneral::GetCornerState(int index) {
   auto* monitor = Child<TScrMonitor>("GenCornersMonitor");
-  if (!monitor)
-    return scmNormal;
+  if (!monitor) return scmNormal;
   bool known = index >= scTopRight && index <= scBottomLeft;
   return monitor->GetCornerState(known ? static_cast<TScrCorner>(index) : scTopLeft);
 }
 
 void TScrGeneral::SetCornerState(int index, TScrCornerMode mode) {
   auto* monitor = Child<TScrMonitor>("GenCornersMonitor");
-  if (!monitor || index < 0 || index >= kCornerCount)
-    return;
+  if (!monitor || index < 0 || index >= kCornerCount) return;
   Settled(gvCorners);
   TUpdating updating(FUpdating);
   monitor->SetCornerState(static_cast<TScrCorner>(index), mode);
@@ -273,18 +257,14 @@ void TScrGeneral::SetChecked(const char* name, bool checked) {
   }
 }
 
-bool TScrGeneral::GetMute() {
-  return Checked("GenChkMute");
-}
+bool TScrGeneral::GetMute() { return Checked("GenChkMute"); }
 
 void TScrGeneral::SetMute(bool mute) {
   Settled(gvMute);
   SetChecked("GenChkMute", mute);
 }
 
-bool TScrGeneral::GetDisableActiveConfig() {
-  return Checked("GenChkActive");
-}
+bool TScrGeneral::GetDisableActiveConfig() { return Checked("GenChkActive"); }
 
 void TScrGeneral::SetDisableActiveConfig(bool disable) {
   Settled(gvDisableActiveConfig);
@@ -298,40 +278,33 @@ TMouseThreshold TScrGeneral::GetMouseThreshold() {
 
 void TScrGeneral::SetMouseThreshold(TMouseThreshold threshold) {
   auto* combo = Child<TComboBox>("GenCmbSensitivity");
-  if (!combo || threshold > mtKeyboard_only)
-    return;
+  if (!combo || threshold > mtKeyboard_only) return;
   Settled(gvMouseThreshold);
   TUpdating updating(FUpdating);
   combo->SetItemIndex(threshold);
 }
 
-DWORD TScrGeneral::GetMousePixThreshold() {
-  return PixelsOf(GetMouseThreshold());
-}
+DWORD TScrGeneral::GetMousePixThreshold() { return PixelsOf(GetMouseThreshold()); }
 
 DWORD TScrGeneral::GetPasswordDelay() {
   auto* edit = Child<TEdit>("GenEdtWait");
   auto* unit = Child<TComboBox>("GenCmbWait");
-  if (!edit)
-    return unit ? static_cast<DWORD>(unit->ItemIndex() + 1) * 60 : 30;
+  if (!edit) return unit ? static_cast<DWORD>(unit->ItemIndex() + 1) * 60 : 30;
   // A leading integer in C's notation: decimal, 0x hexadecimal or 0 octal.
   std::string text = edit->Text().substr(0, 19);
   char* end = nullptr;
   long number = std::strtol(text.c_str(), &end, 0);
   bool read = end != text.c_str();
   bool minutes = unit && unit->ItemIndex() > 0;
-  if (!unit)
-    return read ? static_cast<DWORD>(number) : 30;
-  if (read)
-    return static_cast<DWORD>(minutes ? number * 60 : number);
+  if (!unit) return read ? static_cast<DWORD>(number) : 30;
+  if (read) return static_cast<DWORD>(minutes ? number * 60 : number);
   return minutes ? 50 : 10;
 }
 
 void TScrGeneral::SetPasswordDelay(DWORD seconds) {
   auto* edit = Child<TEdit>("GenEdtWait");
   auto* unit = Child<TComboBox>("GenCmbWait");
-  if (!edit && !unit)
-    return;
+  if (!edit && !unit) return;
   Settled(gvPasswordDelay);
   TUpdating updating(FUpdating);
   bool minutes = ShownInMinutes(seconds);
@@ -341,8 +314,7 @@ void TScrGeneral::SetPasswordDelay(DWORD seconds) {
     std::snprintf(number, sizeof number, "%i", shown);
     edit->SetText(number);
   }
-  if (unit)
-    unit->SetItemIndex(minutes ? 1 : 0);
+  if (unit) unit->SetItemIndex(minutes ? 1 : 0);
 }
 
 void TScrGeneral::ReadRegistry() {
@@ -350,8 +322,7 @@ void TScrGeneral::ReadRegistry() {
   if (!key) {
     SetPasswordDelay(100);
     SetMouseThreshold(mtNormal);
-    for (int corner = 0; corner < kCornerCount; ++corner)
-      SetCornerState(corner, scmNormal);
+    for (int corner = 0; corner < kCornerCount; ++corner) SetCornerState(corner, scmNormal);
     SetMute(false);
     SetDisableActiveConfig(false);
     return;
@@ -369,12 +340,10 @@ void TScrGeneral::ReadRegistry() {
 }
 
 void TScrGeneral::WriteRegistry() {
-  if (Designing())
-    return;
+  if (Designing()) return;
   {
     TValueKey key(TValueKey::CreateIfMissing);
-    if (!key)
-      return;
+    if (!key) return;
     DWORD delay = GetPasswordDelay();
     key.WriteDword("Password Delay", delay);
     key.WriteDword("Password Delay Index", ShownInMinutes(delay) ? 1 : 0);

@@ -20,7 +20,7 @@ class TScrGeneral;
 void BuildGeneralControls(TScrGeneral* page);
 
 class TScrGeneral : public TCustomPanel {
-public:
+ public:
   // The owner must not be null: the controls belong to it and are found
   // through it.
   explicit TScrGeneral(TComponent* owner);
@@ -70,10 +70,10 @@ public:
   // A linked settings component is pushing a value into the page.
   bool FSettingsUpdating = false;
 
-protected:
+ protected:
   void CreateWindowHandle(const TCreateParams& params) override;
 
-private:
+ private:
   // The owner's component of that name when it is of class T, else null.
   template <class T>
   T* Child(const char* name) const;

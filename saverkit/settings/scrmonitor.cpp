@@ -46,8 +46,7 @@ LRESULT CALLBACK ScreenWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM l
 void RegisterScreenWindowClass() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA known{};
-  if (GetClassInfoA(instance, kScreenWindowClass, &known))
-    return;
+  if (GetClassInfoA(instance, kScreenWindowClass, &known)) return;
   WNDCLASSA wc{};
   wc.lpfnWndProc = ScreenWindowProc;
   wc.hInstance = instance;
@@ -88,17 +87,14 @@ TScrMonitor::TScrMonitor(TComponent* owner) : TCustomControl(owner) {
 
 TScrMonitor::~TScrMonitor() {
   DeleteBitmaps();
-  if (FMenu)
-    DestroyMenu(FMenu);
+  if (FMenu) DestroyMenu(FMenu);
 }
 
 void TScrMonitor::DeleteBitmaps() {
-  if (FMonitorBitmap)
-    DeleteObject(FMonitorBitmap);
+  if (FMonitorBitmap) DeleteObject(FMonitorBitmap);
   FMonitorBitmap = nullptr;
   for (HBITMAP& bitmap : FCornerBitmaps) {
-    if (bitmap)
-      DeleteObject(bitmap);
+    if (bitmap) DeleteObject(bitmap);
     bitmap = nullptr;
   }
 }
@@ -109,8 +105,7 @@ void TScrMonitor::LoadBitmaps() {
   // larger one when two are as near (shrinking loses less than growing).
   const BitmapSet* nearest = &kBitmapSets[0];
   for (const BitmapSet& set : kBitmapSets)
-    if (std::abs(set.Dpi - Dpi()) <= std::abs(nearest->Dpi - Dpi()))
-      nearest = &set;
+    if (std::abs(set.Dpi - Dpi()) <= std::abs(nearest->Dpi - Dpi())) nearest = &set;
   auto load = [&](const char* name) {
     return LoadBitmapA(GetModuleHandleA(nullptr), (std::string(name) + nearest->Suffix).c_str());
   };
@@ -150,14 +145,12 @@ SIZE TScrMonitor::AtDpi(SIZE size) const {
 
 SIZE TScrMonitor::CornerImageSize() const {
   HBITMAP now = FCornerBitmaps[scmNow];
-  if (!now)
-    return SIZE{Scaled(kFallbackCornerImage.cx), Scaled(kFallbackCornerImage.cy)};
+  if (!now) return SIZE{Scaled(kFallbackCornerImage.cx), Scaled(kFallbackCornerImage.cy)};
   return AtDpi(BitmapSize(now));
 }
 
 SIZE TScrMonitor::PictureSize() const {
-  if (!FMonitorBitmap)
-    return SIZE{Scaled(kFallbackPicture.cx), Scaled(kFallbackPicture.cy)};
+  if (!FMonitorBitmap) return SIZE{Scaled(kFallbackPicture.cx), Scaled(kFallbackPicture.cy)};
   // The bitmap holds the picture and, to its right, the picture's mask.
   SIZE both = BitmapSize(FMonitorBitmap);
   return AtDpi(SIZE{both.cx / 2, both.cy});
@@ -168,8 +161,7 @@ TScrCornerMode TScrMonitor::GetCornerState(TScrCorner corner) const {
 }
 
 void TScrMonitor::SetCornerState(TScrCorner corner, TScrCornerMode mode) {
-  if (corner >= kCornerCount)
-    return;
+  if (corner >= kCornerCount) return;
   FCornerStates[corner] = mode;
   if (Parent() && Parent()->HandleAllocated() && HandleAllocated())
     InvalidateRect(FHandle, &FCornerRects[corner], FALSE);
@@ -181,10 +173,8 @@ void TScrMonitor::SetUse(TScrMonitorUse use) {
     SetTabStop(use == smuCorners);
     if (HandleAllocated()) {
       // The screen window goes with whatever preview plays inside it.
-      if (HWND screen = GetWindow(FHandle, GW_CHILD))
-        DestroyWindow(screen);
-      if (FUse == smuPreview)
-        CreateScreenWindow();
+      if (HWND screen = GetWindow(FHandle, GW_CHILD)) DestroyWindow(screen);
+      if (FUse == smuPreview) CreateScreenWindow();
       Repaint();
     }
   } else if (FUse == smuPreview && HandleAllocated() && !GetWindow(FHandle, GW_CHILD)) {
@@ -202,24 +192,21 @@ void TScrMonitor::CreateScreenWindow() {
   const RECT& s = FScreenRect;
   auto id = reinterpret_cast<HMENU>(GetWindowLongPtrA(FHandle, GWLP_ID));
   CreateWindowExA(0, kScreenWindowClass, kScreenWindowClass, WS_CHILD | WS_VISIBLE, s.left, s.top,
-                  s.right - s.left, s.bottom - s.top, FHandle, id, GetModuleHandleA(nullptr), nullptr);
+                  s.right - s.left, s.bottom - s.top, FHandle, id, GetModuleHandleA(nullptr),
+                  nullptr);
 }
 
 TScrForm* TScrMonitor::GetPreview() {
-  if (FUse != smuPreview || !HandleAllocated())
-    return nullptr;
+  if (FUse != smuPreview || !HandleAllocated()) return nullptr;
   // The screen window holds the preview host, and the host the saver form.
   HWND window = FHandle;
-  for (int level = 0; level < 3 && window; ++level)
-    window = GetWindow(window, GW_CHILD);
-  if (!window)
-    return nullptr;
+  for (int level = 0; level < 3 && window; ++level) window = GetWindow(window, GW_CHILD);
+  if (!window) return nullptr;
   return reinterpret_cast<TScrForm*>(SendMessageA(window, SCR_MESSAGE, SCR_GETOBJECT, 0));
 }
 
 void TScrMonitor::NotifyChange(TScrSettings* settings, std::uint32_t changeCode, void* data) {
-  if (TScrForm* preview = GetPreview())
-    preview->NotifyChange(settings, changeCode, data);
+  if (TScrForm* preview = GetPreview()) preview->NotifyChange(settings, changeCode, data);
 }
 
 void TScrMonitor::Paint() {
@@ -233,8 +220,7 @@ void TScrMonitor::Paint() {
   TOwnedBitmap bitmap(CreateCompatibleBitmap(target, picture.cx, picture.cy));
   TMemoryDC source(target);
   TMemoryDC work(target);
-  if (!bitmap || !source || !work)
-    return;
+  if (!bitmap || !source || !work) return;
   SelectObject(work.DC(), bitmap.Bitmap());
 
   // What is already under the picture shows where the mask is white.
@@ -251,7 +237,8 @@ void TScrMonitor::Paint() {
     if (width == size.cx && all.cy == size.cy)
       BitBlt(work.DC(), at.x, at.y, size.cx, size.cy, source.DC(), half * width, 0, rop);
     else
-      StretchBlt(work.DC(), at.x, at.y, size.cx, size.cy, source.DC(), half * width, 0, width, all.cy, rop);
+      StretchBlt(work.DC(), at.x, at.y, size.cx, size.cy, source.DC(), half * width, 0, width,
+                 all.cy, rop);
   };
   if (FMonitorBitmap) {
     copy(FMonitorBitmap, 2, 1, POINT{0, 0}, picture, SRCAND);
@@ -266,7 +253,8 @@ void TScrMonitor::Paint() {
     for (int index = 0; index < kCornerCount; ++index) {
       const RECT& rect = FCornerRects[static_cast<size_t>(index)];
       TScrCornerMode mode = FCornerStates[static_cast<size_t>(index)];
-      HBITMAP image = static_cast<size_t>(mode) < FCornerBitmaps.size() ? FCornerBitmaps[mode] : nullptr;
+      HBITMAP image =
+          static_cast<size_t>(mode) < FCornerBitmaps.size() ? FCornerBitmaps[mode] : nullptr;
       if (image) {
         copy(image, 1, 0, POINT{rect.left, rect.top}, corner, SRCCOPY);
       } else {
@@ -304,8 +292,7 @@ void TScrMonitor::MoveFocusCorner(WPARAM key) {
   else
     bottom = key == VK_DOWN;
   int corner = bottom ? (right ? scBottomRight : scBottomLeft) : (right ? scTopRight : scTopLeft);
-  if (corner == FFocusCorner)
-    return;
+  if (corner == FFocusCorner) return;
   InvalidateRect(FHandle, &FCornerRects[static_cast<size_t>(FFocusCorner)], FALSE);
   FFocusCorner = corner;
   InvalidateRect(FHandle, &FCornerRects[static_cast<size_t>(FFocusCorner)], FALSE);
@@ -318,88 +305,81 @@ void TScrMonitor::WndProc(TMessage& message) {
   }
   TCustomControl::WndProc(message);
   switch (message.Msg) {
-  case WM_SETFOCUS:
-  case WM_KILLFOCUS:
-    InvalidateRect(FHandle, &FCornerRects[static_cast<size_t>(FFocusCorner)], FALSE);
-    return;
-  case WM_KEYDOWN:
-    if (FUse == smuCorners && (message.WParam == VK_LEFT || message.WParam == VK_RIGHT ||
-                               message.WParam == VK_UP || message.WParam == VK_DOWN))
-      MoveFocusCorner(message.WParam);
-    return;
-  case WM_CHAR:
-    // On the character rather than the key: opened on the key, the menu
-    // would get the space's character in its own loop and close again.
-    if (FUse == smuCorners && message.WParam == ' ') {
-      const RECT& rect = FCornerRects[static_cast<size_t>(FFocusCorner)];
-      POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-      ClientToScreen(FHandle, &at);
-      OpenCornerMenu(FFocusCorner, at);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(FHandle, &FCornerRects[static_cast<size_t>(FFocusCorner)], FALSE);
+      return;
+    case WM_KEYDOWN:
+      if (FUse == smuCorners && (message.WParam == VK_LEFT || message.WParam == VK_RIGHT ||
+                                 message.WParam == VK_UP || message.WParam == VK_DOWN))
+        MoveFocusCorner(message.WParam);
+      return;
+    case WM_CHAR:
+      // On the character rather than the key: opened on the key, the menu
+      // would get the space's character in its own loop and close again.
+      if (FUse == smuCorners && message.WParam == ' ') {
+        const RECT& rect = FCornerRects[static_cast<size_t>(FFocusCorner)];
+        POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(FHandle, &at);
+        OpenCornerMenu(FFocusCorner, at);
+      }
+      return;
+    case WM_LBUTTONDOWN: {
+      if (FUse != smuCorners) return;
+      POINT point{LOWORD(message.LParam), HIWORD(message.LParam)};
+      FClickedCorner = kNoCorner;
+      // A point on a corner image's edge, right and bottom included, hits it.
+      for (int index = 0; index < kCornerCount; ++index) {
+        const RECT& rect = FCornerRects[static_cast<size_t>(index)];
+        if (point.x >= rect.left && point.x <= rect.right && point.y >= rect.top &&
+            point.y <= rect.bottom)
+          FClickedCorner = index;
+      }
+      if (FClickedCorner == kNoCorner) return;
+      ClientToScreen(FHandle, &point);
+      OpenCornerMenu(FClickedCorner, point);
+      return;
     }
-    return;
-  case WM_LBUTTONDOWN: {
-    if (FUse != smuCorners)
+    case WM_COMMAND:
+      if (HIWORD(message.WParam) != 0) return;
+      if (FClickedCorner != kNoCorner)
+        ClickCorner(static_cast<TScrCorner>(FClickedCorner),
+                    static_cast<TScrCornerMode>(LOWORD(message.WParam)));
+      FClickedCorner = kNoCorner;
       return;
-    POINT point{LOWORD(message.LParam), HIWORD(message.LParam)};
-    FClickedCorner = kNoCorner;
-    // A point on a corner image's edge, right and bottom included, hits it.
-    for (int index = 0; index < kCornerCount; ++index) {
-      const RECT& rect = FCornerRects[static_cast<size_t>(index)];
-      if (point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom)
-        FClickedCorner = index;
-    }
-    if (FClickedCorner == kNoCorner)
-      return;
-    ClientToScreen(FHandle, &point);
-    OpenCornerMenu(FClickedCorner, point);
-    return;
-  }
-  case WM_COMMAND:
-    if (HIWORD(message.WParam) != 0)
-      return;
-    if (FClickedCorner != kNoCorner)
-      ClickCorner(static_cast<TScrCorner>(FClickedCorner),
-                  static_cast<TScrCornerMode>(LOWORD(message.WParam)));
-    FClickedCorner = kNoCorner;
-    return;
   }
 }
 
 void TScrMonitor::ClickCorner(TScrCorner corner, TScrCornerMode mode) {
   // The agent may have been started since it was last looked for.
-  if (!SageOk())
-    SetSageOk(DetectSystemAgent());
+  if (!SageOk()) SetSageOk(DetectSystemAgent());
   if (!SageOk() && !SageWarningShown) {
-    MessageBoxA(Handle(),
-                "You must have the System Agent loaded in order for the mouse hot corners to be active.",
-                "Screen saver", MB_OK);
+    MessageBoxA(
+        Handle(),
+        "You must have the System Agent loaded in order for the mouse hot corners to be active.",
+        "Screen saver", MB_OK);
     SageWarningShown = true;
     SetSageOk(DetectSystemAgent());
   }
   // The choice is kept either way: it counts once the agent runs.
   SetCornerState(corner, mode);
-  if (OnClickCorner)
-    OnClickCorner(this, corner, mode);
+  if (OnClickCorner) OnClickCorner(this, corner, mode);
 }
 
 void TScrMonitor::ReadRegistry() {
   TValueKey key(TValueKey::OpenExisting);
-  if (!key)
-    return;
+  if (!key) return;
   TCornerModes corners;
-  if (!key.ReadCorners(corners))
-    return;
+  if (!key.ReadCorners(corners)) return;
   for (int index = 0; index < kCornerCount; ++index)
     SetCornerState(static_cast<TScrCorner>(index), corners[static_cast<size_t>(index)]);
 }
 
 void TScrMonitor::WriteRegistry() {
-  if (Designing() || FUse != smuCorners)
-    return;
+  if (Designing() || FUse != smuCorners) return;
   {
     TValueKey key(TValueKey::CreateIfMissing);
-    if (!key)
-      return;
+    if (!key) return;
     key.WriteCorners(FCornerStates);
   }
   NotifyScreenSaverChanged();

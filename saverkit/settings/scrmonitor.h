@@ -26,7 +26,7 @@ using TScrClickCornerEvent =
     std::function<void(TScrMonitor* Sender, TScrCorner corner, TScrCornerMode mode)>;
 
 class TScrMonitor : public TCustomControl {
-public:
+ public:
   explicit TScrMonitor(TComponent* owner);
   ~TScrMonitor() override;
 
@@ -58,12 +58,12 @@ public:
   // Passes a settings change on to the previewed saver form, if there is one.
   virtual void NotifyChange(TScrSettings* settings, std::uint32_t changeCode, void* data);
 
-protected:
+ protected:
   void CreateWindowHandle(const TCreateParams& params) override;
   void DpiChanged() override;
   void Paint() override;
 
-private:
+ private:
   static constexpr int kNoCorner = kCornerCount;
 
   // The corner images' size and the picture's size at the monitor's DPI,

@@ -12,8 +12,7 @@ bool TScrRegistry::ScrOpenKey() {
 }
 
 void TScrRegistry::OpenIfNeeded() {
-  if (!CurrentKey())
-    ScrOpenKey();
+  if (!CurrentKey()) ScrOpenKey();
 }
 
 template <class Write>
@@ -31,40 +30,42 @@ T TScrRegistry::ReadOrStore(const std::string& name, T def, Read read, Write wri
   OpenIfNeeded();
   try {
     return read(name);
-  } catch (const ERegistryException&) {
-  }
+  } catch (const ERegistryException&) {}
   (this->*write)(name, def);
   return def;
 }
 
 std::int32_t TScrRegistry::ScrReadInteger(const std::string& name, std::int32_t def) {
-  return ReadOrStore(name, def, [this](const std::string& n) { return ReadInteger(n); },
-                     &TScrRegistry::ScrWriteInteger);
+  return ReadOrStore(
+      name, def, [this](const std::string& n) { return ReadInteger(n); },
+      &TScrRegistry::ScrWriteInteger);
 }
 
 bool TScrRegistry::ScrReadBool(const std::string& name, bool def) {
-  return ReadOrStore(name, def, [this](const std::string& n) { return ReadBool(n); },
-                     &TScrRegistry::ScrWriteBool);
+  return ReadOrStore(
+      name, def, [this](const std::string& n) { return ReadBool(n); }, &TScrRegistry::ScrWriteBool);
 }
 
 double TScrRegistry::ScrReadFloat(const std::string& name, double def) {
-  return ReadOrStore(name, def, [this](const std::string& n) { return ReadFloat(n); },
-                     &TScrRegistry::ScrWriteFloat);
+  return ReadOrStore(
+      name, def, [this](const std::string& n) { return ReadFloat(n); },
+      &TScrRegistry::ScrWriteFloat);
 }
 
 Currency TScrRegistry::ScrReadCurrency(const std::string& name, Currency def) {
-  return ReadOrStore(name, def, [this](const std::string& n) { return ReadCurrency(n); },
-                     &TScrRegistry::ScrWriteCurrency);
+  return ReadOrStore(
+      name, def, [this](const std::string& n) { return ReadCurrency(n); },
+      &TScrRegistry::ScrWriteCurrency);
 }
 
 TDateTime TScrRegistry::ScrReadDate(const std::string& name, TDateTime def) {
-  return ReadOrStore(name, def, [this](const std::string& n) { return ReadDate(n); },
-                     &TScrRegistry::ScrWriteDate);
+  return ReadOrStore(
+      name, def, [this](const std::string& n) { return ReadDate(n); }, &TScrRegistry::ScrWriteDate);
 }
 
 TDateTime TScrRegistry::ScrReadTime(const std::string& name, TDateTime def) {
-  return ReadOrStore(name, def, [this](const std::string& n) { return ReadTime(n); },
-                     &TScrRegistry::ScrWriteTime);
+  return ReadOrStore(
+      name, def, [this](const std::string& n) { return ReadTime(n); }, &TScrRegistry::ScrWriteTime);
 }
 
 std::string TScrRegistry::ScrReadString(const std::string& name, const std::string& def) {
@@ -74,8 +75,7 @@ std::string TScrRegistry::ScrReadString(const std::string& name, const std::stri
   if (ValueExists(name)) {
     try {
       return ReadString(name);
-    } catch (const ERegistryException&) {
-    }
+    } catch (const ERegistryException&) {}
   }
   ScrWriteString(name, def);
   return def;
@@ -85,8 +85,7 @@ int TScrRegistry::ScrReadBinaryData(const std::string& name, void* buffer, int b
                                     const void* def) {
   OpenIfNeeded();
   TRegDataInfo info;
-  if (!GetDataInfo(name, info))
-    return 0;
+  if (!GetDataInfo(name, info)) return 0;
   if (info.RegData == rdBinary && bufferSize >= 0 &&
       info.DataSize <= static_cast<DWORD>(bufferSize)) {
     try {
@@ -95,8 +94,7 @@ int TScrRegistry::ScrReadBinaryData(const std::string& name, void* buffer, int b
       // Changed or removed since it was looked at: treated as unreadable.
     }
   }
-  if (!def || bufferSize < 0)
-    return 0;
+  if (!def || bufferSize < 0) return 0;
   std::memcpy(buffer, def, static_cast<size_t>(bufferSize));
   ScrWriteBinaryData(name, buffer, bufferSize);
   return bufferSize;
@@ -134,8 +132,7 @@ void TScrRegistry::ScrWriteDateTime(const std::string& name, TDateTime value) {
   Quietly([&] { WriteDateTime(name, value); });
 }
 
-void TScrRegistry::ScrWriteBinaryData(const std::string& name, const void* buffer,
-                                      int bufferSize) {
+void TScrRegistry::ScrWriteBinaryData(const std::string& name, const void* buffer, int bufferSize) {
   Quietly([&] { WriteBinaryData(name, buffer, bufferSize); });
 }
 
@@ -150,7 +147,6 @@ struct TGeneralValue {
   const void* Data;
   DWORD DataSize;
 };
-
 
 constexpr DWORD kPasswordDelay = 30;
 constexpr DWORD kZero = 0;
@@ -173,10 +169,10 @@ const TGeneralValue kGeneralValues[] = {
 
 LONG InitialiseRegistry() {
   HKEY created = nullptr;
-  LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, kScreenSaversKey, 0, nullptr,
-                                REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &created, nullptr);
-  if (result != ERROR_SUCCESS)
-    return result;
+  LONG result =
+      RegCreateKeyExA(HKEY_CURRENT_USER, kScreenSaversKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_ALL_ACCESS, nullptr, &created, nullptr);
+  if (result != ERROR_SUCCESS) return result;
   TRegKey key(created);
   for (const TGeneralValue& value : kGeneralValues) {
     unsigned char buffer[8] = {};

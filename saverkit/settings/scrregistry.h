@@ -13,7 +13,7 @@
 // swallow every error. Reads and writes open the key themselves when none is
 // open.
 class TScrRegistry : public TRegistry {
-public:
+ public:
   // keyPath is relative to HKEY_CURRENT_USER ("Software\Orvo\Zanthe"); nothing
   // is opened yet.
   explicit TScrRegistry(const std::string& keyPath);
@@ -50,7 +50,7 @@ public:
 
   const std::string& KeyPath() const { return FKeyPath; }
 
-private:
+ private:
   void OpenIfNeeded();
   // Reads with read; when that fails writes def with write and returns it.
   template <class T, class Read, class Write>

@@ -7,18 +7,14 @@
 #include "saverkit/settings/valuekey.h"
 
 TMouseThreshold SensitivityFromPixels(DWORD pixels) {
-  if (pixels > 5000)
-    return mtKeyboard_only;
-  if (pixels > 400)
-    return mtLow;
-  if (pixels > 200)
-    return mtNormal;
+  if (pixels > 5000) return mtKeyboard_only;
+  if (pixels > 400) return mtLow;
+  if (pixels > 200) return mtNormal;
   return mtHigh;
 }
 
 TScrSettings::TScrSettings(TComponent* owner) : TComponent(owner) {
-  if (Designing())
-    return;
+  if (Designing()) return;
   if (CurrentScrControl) {
     FExtras = CurrentScrControl->CreateExtras(this);
     ReadRegistry();
@@ -37,19 +33,18 @@ TScrSettings::~TScrSettings() {
   }
 }
 
-std::string TScrSettings::OwnerName() const {
-  return Owner() ? Owner()->Name() : std::string();
-}
+std::string TScrSettings::OwnerName() const { return Owner() ? Owner()->Name() : std::string(); }
 
 void TScrSettings::Loaded() {
   TComponent::Loaded();
   if (!FExtras && !Designing()) {
     if (CurrentScrControl) {
       if (!CurrentScrControl->AutoExecute && !CurrentScrControl->FStarted)
-        ScrDebug(tlErr, "The settings component " + Name() + " on form " + OwnerName() +
-                            " has been loaded; but ScrControl hasn't started executing! You shouldn't "
-                            "auto-create any config or saver forms if you don't use the AutoExecute "
-                            "mode.");
+        ScrDebug(tlErr,
+                 "The settings component " + Name() + " on form " + OwnerName() +
+                     " has been loaded; but ScrControl hasn't started executing! You shouldn't "
+                     "auto-create any config or saver forms if you don't use the AutoExecute "
+                     "mode.");
       FExtras = CurrentScrControl->CreateExtras(this);
     } else {
       ScrDebug(tlErr, "The settings component " + Name() + " on form " + OwnerName() +
@@ -61,29 +56,22 @@ void TScrSettings::Loaded() {
   ReadRegistry();
 }
 
-bool TScrSettings::GetSageOk() const {
-  return SageOk();
-}
+bool TScrSettings::GetSageOk() const { return SageOk(); }
 
 TScrExtraSettings* TScrSettings::GetExtras() {
-  if (FExtras)
-    return FExtras;
-  ScrDebug(tlErr, "You have tried to access the extra-settings component of " + Name() + " on form " +
-                      OwnerName() + " but they haven't been created!");
+  if (FExtras) return FExtras;
+  ScrDebug(tlErr, "You have tried to access the extra-settings component of " + Name() +
+                      " on form " + OwnerName() + " but they haven't been created!");
   ScrTerminate();
   Abort();
 }
 
-void TScrSettings::ChildDestructionNotify(TScrExtraSettings*) {
-  FExtras = nullptr;
-}
+void TScrSettings::ChildDestructionNotify(TScrExtraSettings*) { FExtras = nullptr; }
 
 template <class T, class Push>
 void TScrSettings::Change(T& field, T value, unsigned registryValues, Push push) {
-  if (field == value)
-    return;
-  if (FGeneral)
-    FGeneral->FSettingsUpdating = true;
+  if (field == value) return;
+  if (FGeneral) FGeneral->FSettingsUpdating = true;
   field = value;
   FChanged |= registryValues;
   if (FGeneral) {
@@ -93,7 +81,8 @@ void TScrSettings::Change(T& field, T value, unsigned registryValues, Push push)
 }
 
 void TScrSettings::SetCorner(TScrCorner corner, TScrCornerMode mode) {
-  Change(FCorners[corner], mode, kMouseCorners, [&](TScrGeneral& page) { page.SetCornerState(corner, mode); });
+  Change(FCorners[corner], mode, kMouseCorners,
+         [&](TScrGeneral& page) { page.SetCornerState(corner, mode); });
 }
 
 void TScrSettings::SetMute(bool mute) {
@@ -111,18 +100,19 @@ void TScrSettings::SetMouseThresholdIndex(DWORD index) {
 }
 
 void TScrSettings::SetPasswordDelay(DWORD seconds) {
-  Change(FPasswordDelay, seconds, kPasswordDelay, [&](TScrGeneral& page) { page.SetPasswordDelay(seconds); });
+  Change(FPasswordDelay, seconds, kPasswordDelay,
+         [&](TScrGeneral& page) { page.SetPasswordDelay(seconds); });
 }
 
 void TScrSettings::SetPasswordDelayIndex(DWORD index) {
-  if (index == FPasswordDelayIndex)
-    return;
+  if (index == FPasswordDelayIndex) return;
   FPasswordDelayIndex = index;
   FChanged |= kPasswordDelayIndex;
 }
 
 void TScrSettings::SetDisableActiveConfig(bool disable) {
-  Change(FDisableActiveConfig, disable, kActiveConfig, [&](TScrGeneral& page) { page.SetDisableActiveConfig(disable); });
+  Change(FDisableActiveConfig, disable, kActiveConfig,
+         [&](TScrGeneral& page) { page.SetDisableActiveConfig(disable); });
 }
 
 void TScrSettings::ReadRegistry() {
@@ -130,8 +120,7 @@ void TScrSettings::ReadRegistry() {
   TValueKey key(TValueKey::OpenExisting);
   if (!key) {
     FChanged = 0;
-    if (FExtras)
-      FExtras->ReadRegistry();
+    if (FExtras) FExtras->ReadRegistry();
     return;
   }
   DWORD value = 0;
@@ -169,8 +158,7 @@ void TScrSettings::ReadRegistry() {
     FStored.Mute = mute;
   }
   if (controlled) {
-    if (!CurrentScrControl->AllowMute)
-      mute = true;
+    if (!CurrentScrControl->AllowMute) mute = true;
     SetMute(mute);
   }
   bool disable = FDisableActiveConfig;
@@ -178,21 +166,17 @@ void TScrSettings::ReadRegistry() {
     disable = value == 0;
     FStored.DisableActiveConfig = disable;
   }
-  if (controlled && !CurrentScrControl->AllowActiveConfig)
-    disable = true;
+  if (controlled && !CurrentScrControl->AllowActiveConfig) disable = true;
   SetDisableActiveConfig(disable);
   FChanged = 0;
-  if (FExtras)
-    FExtras->ReadRegistry();
+  if (FExtras) FExtras->ReadRegistry();
 }
 
 void TScrSettings::WriteRegistry() {
-  if (Designing())
-    return;
+  if (Designing()) return;
   TValueKey key(TValueKey::CreateIfMissing);
   if (!key) {
-    if (FExtras)
-      FExtras->WriteRegistry();
+    if (FExtras) FExtras->WriteRegistry();
     return;
   }
   // A value is stored when it changed, or when it differs from what was read.
@@ -200,20 +184,22 @@ void TScrSettings::WriteRegistry() {
     return (FChanged & value) || (stored && *stored != field);
   };
   auto store = [&](const char* name, unsigned value, std::optional<DWORD>& stored, DWORD field) {
-    if (!due(value, stored, field))
-      return;
+    if (!due(value, stored, field)) return;
     key.WriteDword(name, field);
     stored = field;
   };
   store("Password Delay", kPasswordDelay, FStored.PasswordDelay, FPasswordDelay);
-  store("Password Delay Index", kPasswordDelayIndex, FStored.PasswordDelayIndex, FPasswordDelayIndex);
+  store("Password Delay Index", kPasswordDelayIndex, FStored.PasswordDelayIndex,
+        FPasswordDelayIndex);
   store("Mouse Threshold", kMouseThreshold, FStored.MouseThreshold, FMouseThreshold);
-  store("Mouse Threshold Index", kMouseThresholdIndex, FStored.MouseThresholdIndex, FMouseThresholdIndex);
+  store("Mouse Threshold Index", kMouseThresholdIndex, FStored.MouseThresholdIndex,
+        FMouseThresholdIndex);
   if (due(kMouseCorners, FStored.Corners, FCorners)) {
     key.WriteCorners(FCorners);
     FStored.Corners = FCorners;
   }
-  if ((!CurrentScrControl || CurrentScrControl->AllowMute) && due(kMuteSound, FStored.Mute, FMute)) {
+  if ((!CurrentScrControl || CurrentScrControl->AllowMute) &&
+      due(kMuteSound, FStored.Mute, FMute)) {
     key.WriteDword("Mute Sound", FMute ? 1 : 0);
     FStored.Mute = FMute;
   }
@@ -223,8 +209,7 @@ void TScrSettings::WriteRegistry() {
     FStored.DisableActiveConfig = FDisableActiveConfig;
   }
   FChanged = 0;
-  if (FExtras)
-    FExtras->WriteRegistry();
+  if (FExtras) FExtras->WriteRegistry();
   NotifyScreenSaverChanged();
 }
 
@@ -265,13 +250,10 @@ void TScrSettings::NotifyChange(TScrSettings* settings, std::uint32_t changeCode
     SetPasswordDelay(settings->PasswordDelay());
     SetDisableActiveConfig(settings->DisableActiveConfig());
   }
-  if (changeCode == kChangeRegistryValues)
-    ReadRegistry();
-  if (OnChange)
-    OnChange(settings, changeCode, data);
+  if (changeCode == kChangeRegistryValues) ReadRegistry();
+  if (OnChange) OnChange(settings, changeCode, data);
 }
 
 TScrExtraSettings::~TScrExtraSettings() {
-  if (FSettings)
-    FSettings->ChildDestructionNotify(this);
+  if (FSettings) FSettings->ChildDestructionNotify(this);
 }

@@ -28,7 +28,7 @@ using TScrSettingsChangeEvent =
 TMouseThreshold SensitivityFromPixels(DWORD pixels);
 
 class TScrSettings : public TComponent {
-public:
+ public:
   explicit TScrSettings(TComponent* owner);
   ~TScrSettings() override;
 
@@ -85,7 +85,7 @@ public:
   // Every code then goes to OnChange.
   virtual void NotifyChange(TScrSettings* settings, std::uint32_t changeCode, void* data);
 
-private:
+ private:
   void SetCorner(TScrCorner corner, TScrCornerMode mode);
   // Stores a changed value, notes which registry values it changes, and
   // pushes it into a linked page.
@@ -128,7 +128,7 @@ private:
 // A saver's own extra settings: it overrides the two registry operations. The
 // controller creates them for a settings component and links them to it.
 class TScrExtraSettings : public TComponent {
-public:
+ public:
   using TComponent::TComponent;
   ~TScrExtraSettings() override;
 

@@ -37,7 +37,8 @@ using TScrGeneralValues = std::uint8_t;
 constexpr TScrGeneralValues kAllGeneralValues = 31;
 
 // The key under HKEY_CURRENT_USER that holds the general screen-saver values.
-constexpr const char* kScreenSaversKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";
+constexpr const char* kScreenSaversKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";
 
 // Change codes of settings notifications.
 constexpr std::uint32_t kChangeNewValues = 1;       // the settings object carries new values

@@ -2,45 +2,43 @@
 
 char CornerModeToChar(TScrCornerMode mode) {
   switch (mode) {
-  case scmNow:
-    return 'Y';
-  case scmNever:
-    return 'N';
-  default:
-    return '-';
+    case scmNow:
+      return 'Y';
+    case scmNever:
+      return 'N';
+    default:
+      return '-';
   }
 }
 
 TScrCornerMode CornerModeFromChar(char letter) {
   switch (letter) {
-  case 'N':
-    return scmNever;
-  case 'Y':
-    return scmNow;
-  default:
-    return scmNormal;
+    case 'N':
+      return scmNever;
+    case 'Y':
+      return scmNow;
+    default:
+      return scmNormal;
   }
 }
 
 TValueKey::TValueKey(TOpenMode mode, const char* path) {
   LONG result = mode == CreateIfMissing
-                    ? RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr,
-                                      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &FKey, nullptr)
+                    ? RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                      KEY_ALL_ACCESS, nullptr, &FKey, nullptr)
                     : RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &FKey);
-  if (result != ERROR_SUCCESS)
-    FKey = nullptr;
+  if (result != ERROR_SUCCESS) FKey = nullptr;
 }
 
 TValueKey::~TValueKey() {
-  if (FKey)
-    RegCloseKey(FKey);
+  if (FKey) RegCloseKey(FKey);
 }
 
 bool TValueKey::ReadRaw4(const char* name, DWORD& value) const {
   DWORD data = 0;
   DWORD size = sizeof data;
-  if (!FKey ||
-      RegQueryValueExA(FKey, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
+  if (!FKey || RegQueryValueExA(FKey, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data),
+                                &size) != ERROR_SUCCESS)
     return false;
   value = data;
   return true;
@@ -49,8 +47,8 @@ bool TValueKey::ReadRaw4(const char* name, DWORD& value) const {
 bool TValueKey::ReadCorners(TCornerModes& corners) const {
   char letters[5] = {};
   DWORD size = sizeof letters;
-  if (!FKey || RegQueryValueExA(FKey, "Mouse Corners", nullptr, nullptr, reinterpret_cast<BYTE*>(letters),
-                                &size) != ERROR_SUCCESS)
+  if (!FKey || RegQueryValueExA(FKey, "Mouse Corners", nullptr, nullptr,
+                                reinterpret_cast<BYTE*>(letters), &size) != ERROR_SUCCESS)
     return false;
   for (int corner = 0; corner < kCornerCount; ++corner)
     corners[static_cast<size_t>(corner)] =
@@ -68,18 +66,19 @@ void TValueKey::WriteCorners(const TCornerModes& corners) const {
   for (int corner = 0; corner < kCornerCount; ++corner)
     letters[corner] = CornerModeToChar(corners[static_cast<size_t>(corner)]);
   if (FKey)
-    RegSetValueExA(FKey, "Mouse Corners", 0, REG_SZ, reinterpret_cast<const BYTE*>(letters), sizeof letters);
+    RegSetValueExA(FKey, "Mouse Corners", 0, REG_SZ, reinterpret_cast<const BYTE*>(letters),
+                   sizeof letters);
 }
 
 TMouseThreshold SensitivityFromIndex(long index) {
   switch (index) {
-  case 0:
-    return mtHigh;
-  case 2:
-    return mtLow;
-  case 3:
-    return mtKeyboard_only;
-  default:
-    return mtNormal;
+    case 0:
+      return mtHigh;
+    case 2:
+      return mtLow;
+    case 3:
+      return mtKeyboard_only;
+    default:
+      return mtNormal;
   }
 }

@@ -13,7 +13,7 @@
 using TCornerModes = std::array<TScrCornerMode, kCornerCount>;
 
 class TValueKey {
-public:
+ public:
   enum TOpenMode { OpenExisting, CreateIfMissing };
   // OpenExisting opens the key for reading only, so that a key the user may
   // read but not write is still read; CreateIfMissing opens it with full
@@ -35,6 +35,6 @@ public:
   // "Mouse Corners" as REG_SZ of exactly five bytes: four letters and NUL.
   void WriteCorners(const TCornerModes& corners) const;
 
-private:
+ private:
   HKEY FKey = nullptr;
 };

@@ -123,10 +123,12 @@ TEST_F(ConfigDialog, TheAboutItemOfTheSystemMenuOpensTheAboutBox) {
   ASSERT_NE(dialog, nullptr);
   PostMessageA(dialog, WM_SYSCOMMAND, 3500, 0);
   HWND about = nullptr;
-  EXPECT_TRUE(PumpUntil([&] {
-    about = FindProcessWindow(FSaver->ProcessId(), "#32770");
-    return about != nullptr;
-  }, 60000));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        about = FindProcessWindow(FSaver->ProcessId(), "#32770");
+        return about != nullptr;
+      },
+      60000));
   ASSERT_NE(about, nullptr);
   char caption[64] = {};
   GetWindowTextA(about, caption, sizeof caption);

@@ -28,9 +28,7 @@ int ExpectedDpi() {
 
 // A length of the 96-DPI design at the session's DPI: the nearest pixel,
 // halves away from zero.
-int S(int value) {
-  return static_cast<int>(std::lround(value * ExpectedDpi() / 96.0));
-}
+int S(int value) { return static_cast<int>(std::lround(value * ExpectedDpi() / 96.0)); }
 
 // A place of the design (left, top, width, height) at the session's DPI, by
 // its edges.
@@ -39,8 +37,8 @@ RECT Scaled(int left, int top, int width, int height) {
 }
 
 std::string Describe(const RECT& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
-         std::to_string(r.bottom) + ")";
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
 }
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -71,7 +69,8 @@ std::vector<TControl> ControlsOf(HWND dialog) {
       dialog,
       [](HWND window, LPARAM data) -> BOOL {
         auto& list = *reinterpret_cast<std::vector<TControl>*>(data);
-        list.push_back(TControl{window, GetParent(window), ClassOf(window), TextOf(window), RectInParent(window),
+        list.push_back(TControl{window, GetParent(window), ClassOf(window), TextOf(window),
+                                RectInParent(window),
                                 (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0});
         return TRUE;
       },
@@ -82,17 +81,19 @@ std::vector<TControl> ControlsOf(HWND dialog) {
 const TControl* Find(const std::vector<TControl>& controls, const std::string& className,
                      const std::string& text = {}) {
   for (const TControl& control : controls)
-    if (lstrcmpiA(control.Class.c_str(), className.c_str()) == 0 && (text.empty() || control.Text == text))
+    if (lstrcmpiA(control.Class.c_str(), className.c_str()) == 0 &&
+        (text.empty() || control.Text == text))
       return &control;
   return nullptr;
 }
 
 // A font owned for measuring.
 class TMeasure {
-public:
+ public:
   TMeasure(int height, const char* face)
-      : FFont(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face)),
+      : FFont(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, face)),
         FDC(CreateCompatibleDC(nullptr)) {
     FOld = SelectObject(FDC, FFont);
   }
@@ -108,11 +109,12 @@ public:
   // the width when wrapping.
   SIZE Text(const std::string& text, int wrapWidth = 0) const {
     RECT rect{0, 0, wrapWidth, 0};
-    DrawTextA(FDC, text.c_str(), -1, &rect, DT_CALCRECT | (wrapWidth ? DT_WORDBREAK : DT_SINGLELINE));
+    DrawTextA(FDC, text.c_str(), -1, &rect,
+              DT_CALCRECT | (wrapWidth ? DT_WORDBREAK : DT_SINGLELINE));
     return SIZE{rect.right, rect.bottom};
   }
 
-private:
+ private:
   HFONT FFont;
   HDC FDC;
   HGDIOBJ FOld;
@@ -140,7 +142,7 @@ HWND ShownMenu(DWORD processId) {
 }
 
 class ConfigDpi : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     // The test sees the screen's pixels as the saver does.
     SetProcessDPIAware();
@@ -153,15 +155,18 @@ protected:
     ASSERT_EQ(dpi, ExpectedDpi()) << "the session runs at another DPI than the test expects";
     FSaver = std::make_unique<TChildProcess>("\"" + BesideSelf("Zanthe.scr") + "\" /c");
     ASSERT_TRUE(FSaver->Started());
-    PumpUntil([&] { return (FDialog = FindProcessWindow(FSaver->ProcessId(), "TConfigForm")) != nullptr; }, 60000);
+    PumpUntil(
+        [&] {
+          return (FDialog = FindProcessWindow(FSaver->ProcessId(), "TConfigForm")) != nullptr;
+        },
+        60000);
     ASSERT_NE(FDialog, nullptr);
     // The dialog's controls have their windows once its page shows.
     PumpUntil([&] { return Find(ControlsOf(FDialog), "TScrMonitor") != nullptr; }, 60000);
   }
 
   void TearDown() override {
-    if (FDialog && IsWindow(FDialog))
-      PostMessageA(FDialog, WM_CLOSE, 0, 0);
+    if (FDialog && IsWindow(FDialog)) PostMessageA(FDialog, WM_CLOSE, 0, 0);
     if (FSaver) {
       EXPECT_TRUE(FSaver->WaitForExit(60000));
     }
@@ -175,7 +180,8 @@ protected:
     LPARAM point = MAKELPARAM(S(12) + index * S(60), S(8));
     PostMessageA(tabs->Window, WM_LBUTTONDOWN, MK_LBUTTON, point);
     PostMessageA(tabs->Window, WM_LBUTTONUP, 0, point);
-    EXPECT_TRUE(PumpUntil([&] { return SendMessageA(tabs->Window, TCM_GETCURSEL, 0, 0) == index; }, 60000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return SendMessageA(tabs->Window, TCM_GETCURSEL, 0, 0) == index; }, 60000));
   }
 
   TBorrowedKey FGeneral{kGeneralKey};
@@ -227,23 +233,20 @@ TEST_F(ConfigDpi, EveryControlLiesInsideItsParentAndNoTwoShownControlsOverlap) {
   RECT dialog;
   GetClientRect(FDialog, &dialog);
   for (const TControl& control : controls) {
-    if (!control.Shown)
-      continue;
+    if (!control.Shown) continue;
     // The general page is a plain surface 357 pixels square, the sheet that
     // holds it as high as the tabs leave: one pixel less at 96 DPI under
     // Wine. What counts is that everything on the page lies inside the sheet.
     HWND container = control.Parent;
-    if (control.Class == "TScrGeneral")
-      continue;
-    if (ClassOf(container) == "TScrGeneral")
-      container = GetParent(container);
+    if (control.Class == "TScrGeneral") continue;
+    if (ClassOf(container) == "TScrGeneral") container = GetParent(container);
     RECT parent;
     GetClientRect(container, &parent);
     RECT r = control.Rect;
     MapWindowPoints(control.Parent, container, reinterpret_cast<POINT*>(&r), 2);
     EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= parent.right && r.bottom <= parent.bottom)
-        << control.Class << " \"" << control.Text << "\" at " << Describe(r) << " leaves its parent "
-        << Describe(parent);
+        << control.Class << " \"" << control.Text << "\" at " << Describe(r)
+        << " leaves its parent " << Describe(parent);
     RECT inDialog = control.Rect;
     MapWindowPoints(control.Parent, FDialog, reinterpret_cast<POINT*>(&inDialog), 2);
     EXPECT_TRUE(inDialog.left >= 0 && inDialog.top >= 0 && inDialog.right <= dialog.right &&
@@ -255,12 +258,11 @@ TEST_F(ConfigDpi, EveryControlLiesInsideItsParentAndNoTwoShownControlsOverlap) {
     for (size_t j = i + 1; j < controls.size(); ++j) {
       const TControl& a = controls[i];
       const TControl& b = controls[j];
-      if (!a.Shown || !b.Shown || a.Parent != b.Parent)
-        continue;
+      if (!a.Shown || !b.Shown || a.Parent != b.Parent) continue;
       RECT overlap;
       EXPECT_FALSE(IntersectRect(&overlap, &a.Rect, &b.Rect))
-          << a.Class << " \"" << a.Text << "\" " << Describe(a.Rect) << " overlaps " << b.Class << " \"" << b.Text
-          << "\" " << Describe(b.Rect);
+          << a.Class << " \"" << a.Text << "\" " << Describe(a.Rect) << " overlaps " << b.Class
+          << " \"" << b.Text << "\" " << Describe(b.Rect);
     }
 }
 
@@ -270,8 +272,7 @@ TEST_F(ConfigDpi, NoTextIsClipped) {
   auto controls = ControlsOf(FDialog);
   int labels = 0;
   for (const TControl& control : controls) {
-    if (!control.Shown || control.Text.empty())
-      continue;
+    if (!control.Shown || control.Text.empty()) continue;
     RECT client;
     GetClientRect(control.Window, &client);
     std::string what = control.Class + " \"" + control.Text + "\"";
@@ -295,7 +296,8 @@ TEST_F(ConfigDpi, NoTextIsClipped) {
         extra = S(16);  // the caption sits in the frame's top edge, indented
       else if (style == BS_RADIOBUTTON || style == BS_AUTOCHECKBOX)
         extra = S(13) + S(6);  // the circle or box, and the gap after it
-      EXPECT_LE(text.cx + extra, client.right) << what << " needs " << text.cx + extra << " pixels' width";
+      EXPECT_LE(text.cx + extra, client.right)
+          << what << " needs " << text.cx + extra << " pixels' width";
       if (style != BS_GROUPBOX) {
         EXPECT_LE(text.cy, client.bottom) << what;
       }
@@ -304,17 +306,18 @@ TEST_F(ConfigDpi, NoTextIsClipped) {
   EXPECT_GE(labels, 12);
   // Each item of a drop-down list fits beside its arrow.
   for (const TControl& control : controls) {
-    if (lstrcmpiA(control.Class.c_str(), "ComboBox") != 0)
-      continue;
+    if (lstrcmpiA(control.Class.c_str(), "ComboBox") != 0) continue;
     RECT client;
     GetClientRect(control.Window, &client);
     int count = static_cast<int>(SendMessageA(control.Window, CB_GETCOUNT, 0, 0));
     EXPECT_GT(count, 0);
     for (int item = 0; item < count; ++item) {
       char text[128] = {};
-      SendMessageA(control.Window, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+      SendMessageA(control.Window, CB_GETLBTEXT, static_cast<WPARAM>(item),
+                   reinterpret_cast<LPARAM>(text));
       SIZE size = font.Text(text);
-      EXPECT_LE(size.cx + GetSystemMetrics(SM_CXVSCROLL) + S(6), client.right) << "combo box item \"" << text << "\"";
+      EXPECT_LE(size.cx + GetSystemMetrics(SM_CXVSCROLL) + S(6), client.right)
+          << "combo box item \"" << text << "\"";
       EXPECT_LE(size.cy, client.bottom) << "combo box item \"" << text << "\"";
     }
   }
@@ -338,7 +341,8 @@ TEST_F(ConfigDpi, AClickOnEachScaledHotCornerOpensItsMenu) {
     SCOPED_TRACE("click at " + std::to_string(point.x) + ", " + std::to_string(point.y));
     PostMessageA(monitor->Window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
     HWND menu = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (menu = ShownMenu(FSaver->ProcessId())) != nullptr; }, 60000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return (menu = ShownMenu(FSaver->ProcessId())) != nullptr; }, 60000));
     // The menu opens where the click was.
     POINT onScreen = point;
     ClientToScreen(monitor->Window, &onScreen);
@@ -360,33 +364,34 @@ TEST_F(ConfigDpi, AClickOnEachScaledHotCornerOpensItsMenu) {
 // Whether the module's icon resource holds an image of exactly that size.
 bool HasIconImage(HMODULE module, const char* name, int size) {
   HRSRC group = FindResourceA(module, name, MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
-  if (!group)
-    return false;
+  if (!group) return false;
   auto* directory = static_cast<BYTE*>(LockResource(LoadResource(module, group)));
   int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
   HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));  // RT_ICON
-  if (!image)
-    return false;
+  if (!image) return false;
   auto* header = static_cast<BITMAPINFOHEADER*>(LockResource(LoadResource(module, image)));
   return header && header->biWidth == size && header->biHeight == 2 * size;
 }
 
 TEST(ConfigDpiIcons, TheIconsHoldAnImageOfTheSizeTheyAreShownAt) {
   SetProcessDPIAware();
-  HMODULE saver = LoadLibraryExA(BesideSelf("Zanthe.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE saver =
+      LoadLibraryExA(BesideSelf("Zanthe.scr").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(saver, nullptr);
   // The Options tab's picture is 32 pixels square at 96 DPI; the About box
   // shows its icon at the system's icon size.
   EXPECT_TRUE(HasIconImage(saver, "MAINICON", S(32))) << S(32);
-  EXPECT_TRUE(HasIconImage(saver, "SCRICONORVO", GetSystemMetrics(SM_CXICON))) << GetSystemMetrics(SM_CXICON);
+  EXPECT_TRUE(HasIconImage(saver, "SCRICONORVO", GetSystemMetrics(SM_CXICON)))
+      << GetSystemMetrics(SM_CXICON);
   FreeLibrary(saver);
 }
 
 TEST_F(ConfigDpi, TheAboutBoxScalesWithItsFontAndClipsNoText) {
   PostMessageA(FDialog, WM_SYSCOMMAND, 3500, 0);
   HWND about = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (about = FindProcessWindow(FSaver->ProcessId(), "#32770")) != nullptr; },
-                        60000));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return (about = FindProcessWindow(FSaver->ProcessId(), "#32770")) != nullptr; },
+      60000));
   // The box is laid out in units of its 8-point font, at this DPI.
   TMeasure font(-MulDiv(8, ExpectedDpi(), 72), "MS Sans Serif");
   RECT client;
@@ -396,8 +401,7 @@ TEST_F(ConfigDpi, TheAboutBoxScalesWithItsFontAndClipsNoText) {
   EXPECT_NEAR(client.bottom, MulDiv(112, line.cy, 8), 1);
   int texts = 0;
   for (const TControl& control : ControlsOf(about)) {
-    if (lstrcmpiA(control.Class.c_str(), "Static") != 0)
-      continue;
+    if (lstrcmpiA(control.Class.c_str(), "Static") != 0) continue;
     RECT rect;
     GetClientRect(control.Window, &rect);
     if ((GetWindowLongA(control.Window, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {

@@ -20,7 +20,7 @@
 namespace {
 
 class ConfigFormTest : public ControlledAppTest {
-protected:
+ protected:
   TConfigForm* NewForm(const std::optional<TRawValue>& speed) {
     if (speed)
       FKey.Set(TSaverForm::kSpeedValue, speed->Type, speed->Data);
@@ -36,9 +36,10 @@ TEST_F(ConfigFormTest, ShowsTheStoredSpeedOrTheSecondForAnythingElse) {
   struct TCase {
     std::optional<TRawValue> Stored;
     int Shown;
-  } cases[] = {{TRawValue{REG_DWORD, DwordBytes(1)}, 1}, {TRawValue{REG_DWORD, DwordBytes(4)}, 4},
-               {TRawValue{REG_DWORD, DwordBytes(0)}, 2}, {TRawValue{REG_DWORD, DwordBytes(5)}, 2},
-               {TRawValue{REG_SZ, std::string("3", 2)}, 2}, {std::nullopt, 2}};
+  } cases[] = {
+      {TRawValue{REG_DWORD, DwordBytes(1)}, 1},    {TRawValue{REG_DWORD, DwordBytes(4)}, 4},
+      {TRawValue{REG_DWORD, DwordBytes(0)}, 2},    {TRawValue{REG_DWORD, DwordBytes(5)}, 2},
+      {TRawValue{REG_SZ, std::string("3", 2)}, 2}, {std::nullopt, 2}};
   for (const TCase& c : cases) {
     TConfigForm* form = NewForm(c.Stored);
     TRadioButton* buttons[] = {form->btn1, form->btn2, form->btn3, form->btn4};
@@ -66,8 +67,8 @@ TEST_F(ConfigFormTest, LinksItsSettingsToTheGeneralPageAndOpensOnOptions) {
 TEST_F(ConfigFormTest, EveryLabelHasRoomForItsText) {
   TConfigForm* form = NewForm(std::nullopt);
   form->Show();
-  for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4, form->Label5, form->Label6,
-                        form->Label7, form->Label8, form->Label9}) {
+  for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4, form->Label5,
+                        form->Label6, form->Label7, form->Label8, form->Label9}) {
     HDC dc = GetDC(label->Handle());
     HGDIOBJ old = SelectObject(dc, label->FontHandle());
     std::string text = label->Caption();

@@ -29,7 +29,8 @@ TEST_F(ConfigDialog, EveryControlOfTheActiveTabIsReachedFromTheKeyboard) {
   for (HWND control : {tabs, zintar, pellquist, human, tobble, ok, cancel, sensitivity, corners})
     ASSERT_NE(control, nullptr);
   // The dialog shows with the focus on the first control of its tab order.
-  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == tabs; }, 60000)) << DescribeWindow(FocusIn(dialog));
+  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == tabs; }, 60000))
+      << DescribeWindow(FocusIn(dialog));
 
   // "Options" is the active tab. The wait row of "General" is disabled here:
   // Wine reports an NT system, where the password is asked for at once.
@@ -67,7 +68,10 @@ TEST_F(ConfigDialog, EveryControlOfTheActiveTabIsReachedFromTheKeyboard) {
   for (const TStep& step : steps) {
     ASSERT_TRUE(PressKeys(dialog, step.Keys)) << step.Keys;
     EXPECT_TRUE(PumpUntil(
-        [&] { return FocusIn(dialog) == step.Focus && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == step.Tab; },
+        [&] {
+          return FocusIn(dialog) == step.Focus &&
+                 SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == step.Tab;
+        },
         60000))
         << step.Keys << ": the focus is on " << DescribeWindow(FocusIn(dialog)) << ", not on "
         << DescribeWindow(step.Focus);
@@ -114,14 +118,18 @@ TEST_F(ConfigDialog, AHotCornerIsChosenFromTheKeyboard) {
   HWND corners = FindControl(dialog, "TScrMonitor");
   ASSERT_NE(corners, nullptr);
   ASSERT_TRUE(PressKeys(dialog, "ctrl+Tab Tab"));
-  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == corners; }, 60000)) << DescribeWindow(FocusIn(dialog));
+  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == corners; }, 60000))
+      << DescribeWindow(FocusIn(dialog));
   // The arrows choose the top right corner, Space opens its menu, and the
   // menu's own keys pick "Now" (below "Default").
   ASSERT_TRUE(PressKeys(dialog, "Right space"));
-  ASSERT_TRUE(PumpUntil([&] { return FindProcessWindow(FSaver->ProcessId(), "#32768") != nullptr; }, 60000));
+  ASSERT_TRUE(PumpUntil([&] { return FindProcessWindow(FSaver->ProcessId(), "#32768") != nullptr; },
+                        60000));
   ASSERT_TRUE(PressKeys(dialog, "Down Down Return"));
-  EXPECT_TRUE(PumpUntil([&] { return FindProcessWindow(FSaver->ProcessId(), "#32768") == nullptr; }, 60000));
-  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == corners; }, 60000)) << DescribeWindow(FocusIn(dialog));
+  EXPECT_TRUE(PumpUntil([&] { return FindProcessWindow(FSaver->ProcessId(), "#32768") == nullptr; },
+                        60000));
+  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == corners; }, 60000))
+      << DescribeWindow(FocusIn(dialog));
   ASSERT_TRUE(PressKeys(dialog, "Return"));
   EXPECT_TRUE(Ended());
   EXPECT_EQ(FGeneral.Get("Mouse Corners"), (TRawValue{REG_SZ, std::string("-Y--", 5)}));

@@ -33,8 +33,7 @@ inline HWND FindControl(HWND parent, const std::string& className, const std::st
         GetWindowTextA(window, caption, sizeof caption);
         if (lstrcmpiA(name, s.ClassName.c_str()) != 0 || (!s.Text.empty() && s.Text != caption))
           return TRUE;
-        if (s.ItemCount >= 0 && SendMessageA(window, CB_GETCOUNT, 0, 0) != s.ItemCount)
-          return TRUE;
+        if (s.ItemCount >= 0 && SendMessageA(window, CB_GETCOUNT, 0, 0) != s.ItemCount) return TRUE;
         s.Found = window;
         return FALSE;
       },
@@ -42,14 +41,10 @@ inline HWND FindControl(HWND parent, const std::string& className, const std::st
   return search.Found;
 }
 
-inline bool Checked(HWND button) {
-  return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+inline bool Checked(HWND button) { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // Presses a button as a click would.
-inline void Click(HWND button) {
-  SendMessageA(button, BM_CLICK, 0, 0);
-}
+inline void Click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
 
 // Selects a combo box item as the user does: the selection, then the
 // notification its parent gets.
@@ -60,14 +55,15 @@ inline void Choose(HWND combo, int index) {
 }
 
 class ConfigDialog : public ::testing::Test {
-protected:
+ protected:
   // Starts Zanthe.scr /c and waits for its dialog.
   HWND Open(const std::string& switches = "/c") {
     FSaver = std::make_unique<TChildProcess>("\"" + BesideSelf("Zanthe.scr") + "\" " + switches);
     EXPECT_TRUE(FSaver->Started());
     HWND dialog = nullptr;
-    PumpUntil([&] { return (dialog = FindProcessWindow(FSaver->ProcessId(), "TConfigForm")) != nullptr; },
-              60000);
+    PumpUntil(
+        [&] { return (dialog = FindProcessWindow(FSaver->ProcessId(), "TConfigForm")) != nullptr; },
+        60000);
     return dialog;
   }
 

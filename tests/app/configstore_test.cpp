@@ -14,9 +14,7 @@ namespace {
 
 using TValues = std::vector<std::pair<std::string, TRawValue>>;
 
-TRawValue Dword(DWORD value) {
-  return TRawValue{REG_DWORD, DwordBytes(value)};
-}
+TRawValue Dword(DWORD value) { return TRawValue{REG_DWORD, DwordBytes(value)}; }
 
 // What differs between two pictures of a key: the value's name with what it
 // holds afterwards (type REG_NONE when it went away).
@@ -25,13 +23,10 @@ std::map<std::string, TRawValue> Moved(const TValues& before, const TValues& aft
   std::map<std::string, TRawValue> moved;
   for (const auto& [name, value] : after) {
     auto at = was.find(name);
-    if (at == was.end() || !(at->second == value))
-      moved[name] = value;
-    if (at != was.end())
-      was.erase(at);
+    if (at == was.end() || !(at->second == value)) moved[name] = value;
+    if (at != was.end()) was.erase(at);
   }
-  for (const auto& [name, value] : was)
-    moved[name] = TRawValue{};
+  for (const auto& [name, value] : was) moved[name] = TRawValue{};
   return moved;
 }
 
@@ -40,8 +35,7 @@ std::string Show(const std::map<std::string, TRawValue>& moved) {
   for (const auto& [name, value] : moved) {
     text += "\n  \"" + name + "\" type " + std::to_string(value.Type) + ", " +
             std::to_string(value.Data.size()) + " bytes:";
-    for (unsigned char byte : value.Data)
-      text += " " + std::to_string(byte);
+    for (unsigned char byte : value.Data) text += " " + std::to_string(byte);
   }
   return text.empty() ? " nothing" : text;
 }
@@ -86,16 +80,13 @@ const TStored kCases[] = {
 };
 
 class ConfigStore : public ConfigDialog {
-protected:
+ protected:
   // Puts the case's values in place of whatever both keys hold.
   void Store(const TStored& stored) {
     for (TBorrowedKey* key : {&FGeneral, &FZanthe})
-      for (const auto& [name, value] : key->All())
-        key->Remove(name);
-    for (const auto& [name, value] : stored.General)
-      FGeneral.Set(name, value.Type, value.Data);
-    for (const auto& [name, value] : stored.Zanthe)
-      FZanthe.Set(name, value.Type, value.Data);
+      for (const auto& [name, value] : key->All()) key->Remove(name);
+    for (const auto& [name, value] : stored.General) FGeneral.Set(name, value.Type, value.Data);
+    for (const auto& [name, value] : stored.Zanthe) FZanthe.Set(name, value.Type, value.Data);
   }
   // Opens the dialog, lets the test act on it, presses OK and returns what
   // moved in both keys.
@@ -105,14 +96,12 @@ protected:
     TValues zanthe = FZanthe.All();
     HWND dialog = Open();
     EXPECT_NE(dialog, nullptr);
-    if (!dialog)
-      return {};
+    if (!dialog) return {};
     act(dialog);
     Click(FindControl(dialog, "Button", "OK"));
     EXPECT_TRUE(Ended());
     std::map<std::string, TRawValue> moved = Moved(general, FGeneral.All());
-    for (const auto& [name, value] : Moved(zanthe, FZanthe.All()))
-      moved["Zanthe\\" + name] = value;
+    for (const auto& [name, value] : Moved(zanthe, FZanthe.All())) moved["Zanthe\\" + name] = value;
     return moved;
   }
 };
@@ -145,7 +134,8 @@ TEST_F(ConfigStore, OkStoresOnlyTheValuesOfTheControlTheUserChanged) {
     for (const TChange& change : changes) {
       Store(stored);
       auto moved = OkAfter(change.Act);
-      EXPECT_EQ(moved, change.Moved) << stored.Name << ", " << change.Name << ": OK changed" << Show(moved);
+      EXPECT_EQ(moved, change.Moved)
+          << stored.Name << ", " << change.Name << ": OK changed" << Show(moved);
     }
 }
 

@@ -17,9 +17,7 @@
 
 namespace {
 
-std::string Saver() {
-  return "\"" + BesideSelf("Zanthe.scr") + "\"";
-}
+std::string Saver() { return "\"" + BesideSelf("Zanthe.scr") + "\""; }
 
 bool CursorAt(POINT point) {
   POINT now{};
@@ -29,18 +27,17 @@ bool CursorAt(POINT point) {
 // Moves the real pointer along the path (straight there when none is given)
 // and waits until it is at the point.
 bool MovePointer(POINT point, const std::string& path = {}) {
-  if (!RunXdotool(path.empty() ? "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y)
-                            : path))
+  if (!RunXdotool(path.empty()
+                      ? "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y)
+                      : path))
     return false;
-  if (PumpUntil([&] { return CursorAt(point); }, 10000))
-    return true;
+  if (PumpUntil([&] { return CursorAt(point); }, 10000)) return true;
   // The system may not have heard of a move made over no window of its own:
   // moving there once more, straight, makes it look again.
   for (int attempt = 0; attempt < 5; ++attempt) {
     RunXdotool("mousemove " + std::to_string(point.x + 1) + " " + std::to_string(point.y) +
                " sleep 0.2 mousemove " + std::to_string(point.x) + " " + std::to_string(point.y));
-    if (PumpUntil([&] { return CursorAt(point); }, 10000))
-      return true;
+    if (PumpUntil([&] { return CursorAt(point); }, 10000)) return true;
   }
   return false;
 }
@@ -48,7 +45,7 @@ bool MovePointer(POINT point, const std::string& path = {}) {
 // The saver's speed and the general mouse threshold for one run, put back
 // afterwards.
 class TRunSettings {
-public:
+ public:
   TRunSettings(DWORD speed, DWORD threshold) {
     FSpeed.Set("SaverSpeed", REG_DWORD, DwordBytes(speed));
     FGeneral.Set("Mouse Threshold", REG_DWORD, DwordBytes(threshold));
@@ -56,7 +53,7 @@ public:
     FGeneral.Set("Active Config", REG_DWORD, DwordBytes(0));
   }
 
-private:
+ private:
   TBorrowedKey FSpeed{"Software\\Orvo\\Zanthe"};
   TBorrowedKey FGeneral{"Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers"};
 };
@@ -77,23 +74,24 @@ std::vector<RECT> Cards(HWND form) {
 // A full-screen run, the pointer resting at a point of the test's choice
 // from before the saver starts: that is where it measures movement from.
 class RealInputTest : public testing::Test {
-protected:
+ protected:
   void Start(DWORD speed, POINT rest, DWORD threshold = 50) {
     FSettings = std::make_unique<TRunSettings>(speed, threshold);
     FRest = rest;
     ASSERT_TRUE(MovePointer(rest));
     FSaver = std::make_unique<TChildProcess>(Saver() + " /s");
     ASSERT_TRUE(FSaver->Started());
-    ASSERT_TRUE(PumpUntil([&] {
-      FForm = FindProcessWindow(FSaver->ProcessId(), "TSaverForm");
-      return FForm != nullptr;
-    }, 60000));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          FForm = FindProcessWindow(FSaver->ProcessId(), "TSaverForm");
+          return FForm != nullptr;
+        },
+        60000));
   }
   // The card under the resting point, or an empty rectangle.
   RECT CardAtRest() const {
     for (const RECT& card : Cards(FForm))
-      if (PtInRect(&card, FRest))
-        return card;
+      if (PtInRect(&card, FRest)) return card;
     return RECT{0, 0, 0, 0};
   }
   bool OverCard() const {
@@ -110,7 +108,8 @@ protected:
     for (int i = 1; i <= steps; ++i) {
       int x = dx * i / steps - dx * (i - 1) / steps;
       int y = dy * i / steps - dy * (i - 1) / steps;
-      command += "mousemove_relative -- " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.01 ";
+      command +=
+          "mousemove_relative -- " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.01 ";
     }
     return command;
   }
@@ -143,19 +142,19 @@ TEST_P(PointerMoveTest, MovesWithinTheThresholdLeaveItAndMovesBeyondEndIt) {
   RECT card{};
   int direction = 1;
   bool cardsShown = false;
-  ASSERT_TRUE(PumpUntil([&] {
-    cardsShown = cardsShown || !Cards(FForm).empty();
-    if (!cardsShown)
-      return false;
-    card = CardAtRest();
-    if (!c.overCard)
-      return IsRectEmpty(&card) != FALSE;
-    if (IsRectEmpty(&card))
-      return false;
-    int right = card.right - FRest.x, left = FRest.x - card.left;
-    direction = right >= left ? 1 : -1;
-    return std::max(right, left) > 150;
-  }, 120000)) << "the pointer never rested " << (c.overCard ? "over a card" : "over black");
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        cardsShown = cardsShown || !Cards(FForm).empty();
+        if (!cardsShown) return false;
+        card = CardAtRest();
+        if (!c.overCard) return IsRectEmpty(&card) != FALSE;
+        if (IsRectEmpty(&card)) return false;
+        int right = card.right - FRest.x, left = FRest.x - card.left;
+        direction = right >= left ? 1 : -1;
+        return std::max(right, left) > 150;
+      },
+      120000))
+      << "the pointer never rested " << (c.overCard ? "over a card" : "over black");
   // Within the threshold of 50, there and back again.
   ASSERT_TRUE(MovePointer(FRest, Sweep(direction * 30, 0) + Sweep(-direction * 30, 0)));
   EXPECT_FALSE(Ended(1500));
@@ -204,7 +203,9 @@ TEST_P(KeyTest, AnyKeyEndsIt) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
                          testing::Values(KeyCase{"Letter", "q"}, KeyCase{"Alt", "alt"},
                                          KeyCase{"F10", "F10"}),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(RealInputTest, AnotherProgramTakingActivationEndsIt) {
   Start(4, ScreenCentre());

@@ -39,7 +39,7 @@ TStoredSpeed Dword(DWORD n) { return TRawValue{REG_DWORD, DwordBytes(n)}; }
 TStoredSpeed Text(const std::string& text) { return TRawValue{REG_SZ, text + '\0'}; }
 
 class SaverFormTest : public ControlledAppTest {
-protected:
+ protected:
   TSaverForm* NewForm(const TStoredSpeed& speed, int width = 800, int height = 600) {
     if (speed)
       FKey.Set(TSaverForm::kSpeedValue, speed->Type, speed->Data);
@@ -100,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SpeedCase{"Zero", Dword(0), 5, std::nullopt},
                     SpeedCase{"Five", Dword(5), 5, std::nullopt},
                     SpeedCase{"MinusOne", Dword(static_cast<DWORD>(-1)), 5, std::nullopt},
-                    SpeedCase{"Text", Text("4"), 5, 2u},
-                    SpeedCase{"Missing", std::nullopt, 5, 2u}),
+                    SpeedCase{"Text", Text("4"), 5, 2u}, SpeedCase{"Missing", std::nullopt, 5, 2u}),
     [](const testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
 
 TEST_F(SaverFormTest, SpeedTableSetsThePlayback) {
@@ -148,8 +147,7 @@ TEST_F(SaverFormTest, ProofsPlayInResourceOrderAndWrap) {
   EXPECT_EQ(launched, (std::vector<int>{1, 2, 3, 1, 2, 3}));
   std::multiset<int> playing;
   for (TEqPanel* panel : form->Panels)
-    if (panel)
-      playing.insert(panel->ProofNumber);
+    if (panel) playing.insert(panel->ProofNumber);
   EXPECT_EQ(playing, (std::multiset<int>{2, 2, 3, 3}));
   EXPECT_EQ(form->NextProof, 1);
   EXPECT_EQ(form->LivePanels, 4);
@@ -173,8 +171,7 @@ TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
   form->Areas[0].LaunchWait.Begin(GetTickCount(), 10000);
   TEqPanel* done = nullptr;
   for (TEqPanel* panel : form->Panels)
-    if (panel)
-      done = panel;
+    if (panel) done = panel;
   form->PanelDone(done);
   EXPECT_EQ(form->LivePanels, 9);
   form->TimerTimer(nullptr);
@@ -195,11 +192,13 @@ TEST_F(SaverFormTest, SlowestSpeedFillsTheFormAndRestsBetweenProofs) {
   Launch(form);
   EXPECT_EQ(form->LivePanels, 1);  // only one plays at a time
   // Play it to the end on the real timers; it never moves.
-  EXPECT_TRUE(PumpUntil([&] {
-    if (form->LivePanels && (panel->Left() != 0 || panel->Top() != 0))
-      ADD_FAILURE() << "the stationary panel moved";
-    return form->LivePanels == 0;
-  }, 10000));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        if (form->LivePanels && (panel->Left() != 0 || panel->Top() != 0))
+          ADD_FAILURE() << "the stationary panel moved";
+        return form->LivePanels == 0;
+      },
+      10000));
   EXPECT_EQ(form->Areas[0].LaunchWait.Length, 2000u);
   EXPECT_LT(GetTickCount() - form->Areas[0].LaunchWait.Began, 500u);
 }
@@ -290,12 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaverFormTest, PlacementAvoidsOtherPanels) {
   TSaverForm* form = NewForm(Dword(1), 1000, 800);
-  for (int i = 0; i < 6; ++i)
-    Launch(form);
+  for (int i = 0; i < 6; ++i) Launch(form);
   std::vector<RECT> placed;
   for (TEqPanel* panel : form->Panels)
-    if (panel)
-      placed.push_back(panel->BoundsRect());
+    if (panel) placed.push_back(panel->BoundsRect());
   ASSERT_EQ(placed.size(), 4u);
   // Four 200 x 160 panels in a 1000 x 800 form: ten tries each find room
   // almost always; overlaps mean the tries were not made.
@@ -370,12 +367,13 @@ TEST_P(TickWrapTest, WaitsHoldAcrossTheWrapOfTheTickCount) {
   EXPECT_EQ(form->LivePanels, 1) << "the end pause never ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, TickWrapTest, testing::Values(0x40000000u, 1u, 100u, 200u, 250u, 300u, 350u, 400u),
-    [](const testing::TestParamInfo<uint32_t>& info) {
-      return info.param == 0x40000000u ? std::string("FarFromTheWrap")
-                                       : std::to_string(info.param) + "msBeforeTheWrap";
-    });
+INSTANTIATE_TEST_SUITE_P(Starts, TickWrapTest,
+                         testing::Values(0x40000000u, 1u, 100u, 200u, 250u, 300u, 350u, 400u),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                           return info.param == 0x40000000u
+                                      ? std::string("FarFromTheWrap")
+                                      : std::to_string(info.param) + "msBeforeTheWrap";
+                         });
 
 // Finished panels leave no empty places behind: the list never holds more
 // than the speed's panel count, however long the saver runs.
@@ -400,8 +398,7 @@ TEST_F(SaverFormTest, ThousandsOfLaunchesKeepThePanelListShort) {
   EXPECT_LE(longest, static_cast<size_t>(form->MaxPanels));
   EXPECT_GT(form->LivePanels, 0);
   int live = 0;
-  for (TEqPanel* panel : form->Panels)
-    live += panel ? 1 : 0;
+  for (TEqPanel* panel : form->Panels) live += panel ? 1 : 0;
   EXPECT_EQ(live, form->LivePanels);
 }
 
@@ -413,8 +410,7 @@ TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((std::string(temp) + "scp*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
-      do
-        ++count;
+      do ++count;
       while (FindNextFileA(search, &found));
       FindClose(search);
     }
@@ -423,12 +419,12 @@ TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
   int tempBefore = countTempFiles();
   TSaverForm* form = NewForm(Dword(1));
   auto playPass = [&] {
-    for (int i = 0; i < 3; ++i)
-      Launch(form);
+    for (int i = 0; i < 3; ++i) Launch(form);
     // Tick every panel through its pauses until all have finished.
     for (int guard = 0; guard < 100 && form->LivePanels > 0; ++guard)
       for (TEqPanel* panel : std::vector<TEqPanel*>(form->Panels))
-        if (panel && std::find(form->Panels.begin(), form->Panels.end(), panel) != form->Panels.end()) {
+        if (panel &&
+            std::find(form->Panels.begin(), form->Panels.end(), panel) != form->Panels.end()) {
           panel->StartWait.Length = 0;
           panel->EndWait.Length = 0;
           panel->Tick();
@@ -445,11 +441,10 @@ TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
   EXPECT_EQ(countTempFiles(), tempBefore);
 }
 
-
 // A form over several monitors: 800x600 at the screen's origin, divided by a
 // layout the test gives, as a full-screen form is by the desktop's monitors.
 class EveryMonitorTest : public SaverFormTest {
-protected:
+ protected:
   TSaverForm* NewSpanningForm(DWORD speed, std::vector<RECT> monitors) {
     TSaverForm* form = NewForm(Dword(speed), 800, 600);
     FMonitors = std::move(monitors);
@@ -462,8 +457,7 @@ protected:
   static std::vector<TEqPanel*> Playing(TSaverForm* form) {
     std::vector<TEqPanel*> playing;
     for (TEqPanel* panel : form->Panels)
-      if (panel)
-        playing.push_back(panel);
+      if (panel) playing.push_back(panel);
     return playing;
   }
 
@@ -510,8 +504,7 @@ TEST_F(EveryMonitorTest, DriftingPanelsStayOnTheirOwnMonitor) {
   UseClock(form, 1000);
   // Proof 1 is missing: some launches end at once.
   for (int launch = 0; launch < 20; ++launch) {
-    for (TSaverArea& area : form->Areas)
-      area.LaunchWait.Length = 0;
+    for (TSaverArea& area : form->Areas) area.LaunchWait.Length = 0;
     form->TimerTimer(nullptr);
   }
   // Ten panels on each monitor, sized by that monitor.
@@ -579,8 +572,8 @@ TEST_F(EveryMonitorTest, DisplayChangeLaysTheCardsOutAgainWithoutEndingTheRun) {
 TEST_F(EveryMonitorTest, MonitorsReachingBeyondTheFormAreCutToIt) {
   // A monitor that the form covers only partly plays in the part covered; one
   // wholly outside plays nothing.
-  TSaverForm* form = NewSpanningForm(4, {RECT{-200, 0, 400, 600}, RECT{400, 0, 1000, 600},
-                                         RECT{2000, 0, 2400, 600}});
+  TSaverForm* form = NewSpanningForm(
+      4, {RECT{-200, 0, 400, 600}, RECT{400, 0, 1000, 600}, RECT{2000, 0, 2400, 600}});
   form->TimerTimer(nullptr);
   ASSERT_EQ(form->Areas.size(), 2u);
   std::vector<TEqPanel*> playing = Playing(form);

@@ -39,10 +39,10 @@ TSeenBox WatchWarning(const std::string& caption, const std::function<HANDLE()>&
 }
 
 class ShellOpenTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    FOwner = CreateWindowA("STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
-                           nullptr, nullptr, nullptr);
+    FOwner = CreateWindowA("STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr,
+                           nullptr, nullptr);
   }
   void TearDown() override { DestroyWindow(FOwner); }
   HWND FOwner = nullptr;
@@ -52,9 +52,10 @@ const char* kMissing = "C:\\zanthe-no-such-folder\\no-such-file.zanthe";
 
 TEST_F(ShellOpenTest, FailureShowsTheQuotedFileAndTheSystemText) {
   HANDLE result = INVALID_HANDLE_VALUE;
-  TSeenBox seen = WatchWarning("Opening failed", [&] {
-    return ShellOpen(FOwner, "open", kMissing, "", "", SW_SHOW, "Opening failed");
-  }, result);
+  TSeenBox seen = WatchWarning(
+      "Opening failed",
+      [&] { return ShellOpen(FOwner, "open", kMissing, "", "", SW_SHOW, "Opening failed"); },
+      result);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(result, nullptr);
   std::string start = std::string("Trying to open \"") + kMissing + "\"\r\n";
@@ -67,16 +68,19 @@ TEST_F(ShellOpenTest, FailureShowsTheQuotedFileAndTheSystemText) {
 
 TEST_F(ShellOpenTest, ErrorBoxJoinsFileAndSystemText) {
   HANDLE unused = nullptr;
-  TSeenBox seen = WatchWarning("Caption", [&] {
-    ShowShellError(FOwner, "Caption", "x.txt", ERROR_FILE_NOT_FOUND);
-    return nullptr;
-  }, unused);
+  TSeenBox seen = WatchWarning(
+      "Caption",
+      [&] {
+        ShowShellError(FOwner, "Caption", "x.txt", ERROR_FILE_NOT_FOUND);
+        return nullptr;
+      },
+      unused);
   ASSERT_TRUE(seen.Found);
   char* system = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, ERROR_FILE_NOT_FOUND, LANG_USER_DEFAULT, reinterpret_cast<char*>(&system),
-                 0, nullptr);
+  FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, ERROR_FILE_NOT_FOUND, LANG_USER_DEFAULT, reinterpret_cast<char*>(&system), 0,
+      nullptr);
   ASSERT_NE(system, nullptr);
   std::string expected = std::string("Trying to open \"x.txt\"\r\n") + system;
   LocalFree(system);
@@ -90,16 +94,19 @@ TEST_F(ShellOpenTest, ErrorBoxJoinsFileAndSystemText) {
 
 TEST_F(ShellOpenTest, ErrorWithoutSystemTextShowsOnlyTheFile) {
   HANDLE unused = nullptr;
-  TSeenBox seen = WatchWarning("Caption", [&] {
-    ShowShellError(FOwner, "Caption", "x.txt", 0x2000FFFF);
-    return nullptr;
-  }, unused);
+  TSeenBox seen = WatchWarning(
+      "Caption",
+      [&] {
+        ShowShellError(FOwner, "Caption", "x.txt", 0x2000FFFF);
+        return nullptr;
+      },
+      unused);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(seen.Text, "Trying to open \"x.txt\"\r\n");
 }
 
 class OpenLinkTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FApplication = std::make_unique<TApplication>();
     FApplication->Initialize();
@@ -110,7 +117,8 @@ protected:
 
 TEST_F(OpenLinkTest, FailureIsReportedUnderTheLinkCaptionOwnedByTheApplication) {
   HANDLE result = INVALID_HANDLE_VALUE;
-  TSeenBox seen = WatchWarning("Error opening URL", [&] { return OpenLink(kMissing); }, result);
+  TSeenBox seen = WatchWarning(
+      "Error opening URL", [&] { return OpenLink(kMissing); }, result);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(result, nullptr);
   EXPECT_EQ(seen.Text.rfind(std::string("Trying to open \"") + kMissing + "\"\r\n", 0), 0u);
@@ -119,7 +127,8 @@ TEST_F(OpenLinkTest, FailureIsReportedUnderTheLinkCaptionOwnedByTheApplication) 
 
 TEST_F(OpenLinkTest, EmptyAddressIsAnAbsentFile) {
   HANDLE result = INVALID_HANDLE_VALUE;
-  TSeenBox seen = WatchWarning("Error opening URL", [&] { return OpenLink(""); }, result);
+  TSeenBox seen = WatchWarning(
+      "Error opening URL", [&] { return OpenLink(""); }, result);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(result, nullptr);
   EXPECT_EQ(seen.Text.rfind("Trying to open \"\"\r\n", 0), 0u);
@@ -151,7 +160,8 @@ TEST_P(ShellStartTest, ReturnsTheStartedProcess) {
   CloseHandle(process);
   EXPECT_EQ(exitCode, 7u);
   std::string written = ReadWholeFile(folder.File("cwd.txt"));
-  while (!written.empty() && (written.back() == '\n' || written.back() == '\r' || written.back() == ' '))
+  while (!written.empty() &&
+         (written.back() == '\n' || written.back() == '\r' || written.back() == ' '))
     written.pop_back();
   EXPECT_EQ(lstrcmpiA(written.c_str(), expectedFolder.c_str()), 0) << written;
 }

@@ -10,16 +10,14 @@
 
 namespace {
 
-std::string Saver() {
-  return "\"" + BesideSelf("Zanthe.scr") + "\"";
-}
+std::string Saver() { return "\"" + BesideSelf("Zanthe.scr") + "\""; }
 
 // Sets the speed for the runs of one test and puts the user's value back.
 class TSpeedSetting {
-public:
+ public:
   explicit TSpeedSetting(DWORD speed) { FKey.Set("SaverSpeed", REG_DWORD, DwordBytes(speed)); }
 
-private:
+ private:
   TBorrowedKey FKey{"Software\\Orvo\\Zanthe"};
 };
 
@@ -33,8 +31,8 @@ struct TScreenCounts {
 
 TScreenCounts CountScreen(const RECT& area) {
   TScreenCounts counts;
-  for (std::uint32_t colour : DcPixels(nullptr, area.left, area.top, area.right - area.left,
-                                       area.bottom - area.top)) {
+  for (std::uint32_t colour :
+       DcPixels(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top)) {
     if (colour == 0xFFFFFF)
       ++counts.White;
     else if (colour == 0)
@@ -47,8 +45,9 @@ TScreenCounts CountScreen(const RECT& area) {
 
 HWND WaitForSaverWindow(const TChildProcess& saver) {
   HWND window = nullptr;
-  PumpUntil([&] { return (window = FindProcessWindow(saver.ProcessId(), "TSaverForm")) != nullptr; },
-            60000);
+  PumpUntil(
+      [&] { return (window = FindProcessWindow(saver.ProcessId(), "TSaverForm")) != nullptr; },
+      60000);
   return window;
 }
 
@@ -67,10 +66,12 @@ TEST(FullScreen, CoversTheScreenWithCardsAndEndsOnAKey) {
 
   // Cards appear: white inside the screen, black around them.
   TScreenCounts counts;
-  EXPECT_TRUE(PumpUntil([&] {
-    counts = CountScreen(screen);
-    return counts.White > 2000;
-  }, 60000));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        counts = CountScreen(screen);
+        return counts.White > 2000;
+      },
+      60000));
   EXPECT_GT(counts.Black, counts.White);
   EXPECT_TRUE(saver.Running());
 
@@ -81,7 +82,7 @@ TEST(FullScreen, CoversTheScreenWithCardsAndEndsOnAKey) {
 
 // A host window of the test, like the display settings' monitor picture.
 class THostWindow {
-public:
+ public:
   THostWindow() {
     FFrame = CreateWindowA("STATIC", "host", WS_POPUP | WS_VISIBLE, 50, 50, 400, 300, nullptr,
                            nullptr, nullptr, nullptr);
@@ -89,13 +90,12 @@ public:
                             nullptr, nullptr);
   }
   ~THostWindow() {
-    if (IsWindow(FFrame))
-      DestroyWindow(FFrame);
+    if (IsWindow(FFrame)) DestroyWindow(FFrame);
   }
   HWND Screen() const { return FScreen; }
   void Destroy() { DestroyWindow(FFrame); }
 
-private:
+ private:
   HWND FFrame;
   HWND FScreen;
 };
@@ -130,10 +130,12 @@ TEST(Preview, PlaysInsideTheHostAndEndsWithIt) {
   TChildProcess saver(Saver() + " /p " + handle);
   ASSERT_TRUE(saver.Started());
   HWND form = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    form = FindDescendant(host.Screen(), "TSaverForm");
-    return form && IsWindowVisible(form);
-  }, 60000));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        form = FindDescendant(host.Screen(), "TSaverForm");
+        return form && IsWindowVisible(form);
+      },
+      60000));
   RECT formRect, hostRect;
   GetClientRect(form, &formRect);
   GetClientRect(host.Screen(), &hostRect);
@@ -150,11 +152,13 @@ TEST(Preview, PlaysInsideThePreviewHostProgram) {
   ASSERT_TRUE(saver.Started());
   HWND peekbox = nullptr;
   HWND form = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    peekbox = FindWindowA("Peekbox", nullptr);
-    form = peekbox ? FindDescendant(peekbox, "TSaverForm") : nullptr;
-    return form && IsWindowVisible(form);
-  }, 15000));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        peekbox = FindWindowA("Peekbox", nullptr);
+        form = peekbox ? FindDescendant(peekbox, "TSaverForm") : nullptr;
+        return form && IsWindowVisible(form);
+      },
+      15000));
   EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 60000));
   PostMessageA(peekbox, WM_CLOSE, 0, 0);
   EXPECT_TRUE(saver.WaitForExit(60000));

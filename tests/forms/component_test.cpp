@@ -10,7 +10,7 @@ namespace {
 
 // Records what happens to it in a shared journal.
 class TJournalled : public TComponent {
-public:
+ public:
   TJournalled(TComponent* owner, std::string tag, std::vector<std::string>& journal)
       : TComponent(owner), FTag(std::move(tag)), FJournal(journal) {
     FJournal.push_back("create " + FTag + (Loading() ? " loading" : ""));
@@ -21,19 +21,19 @@ public:
     FJournal.push_back("loaded " + FTag);
   }
 
-private:
+ private:
   std::string FTag;
   std::vector<std::string>& FJournal;
 };
 
 class TDerivedJournalled : public TJournalled {
-public:
+ public:
   using TJournalled::TJournalled;
 };
 
 // A component that a form designer has placed.
 class TPlaced : public TComponent {
-public:
+ public:
   explicit TPlaced(TComponent* owner) : TComponent(owner) { SetState(csDesigning); }
 };
 
@@ -74,9 +74,9 @@ TEST(Component, DescriptionLoadsInCreationOrderThenTheRoot) {
     new TJournalled(&root, "b", journal);
     EXPECT_TRUE(a->Loading());
   });
-  EXPECT_EQ(journal, (std::vector<std::string>{"create root", "create before", "create a loading",
-                                               "create b loading", "loaded a", "loaded b",
-                                               "loaded root"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"create root", "create before", "create a loading",
+                                      "create b loading", "loaded a", "loaded b", "loaded root"}));
   EXPECT_FALSE(a->Loading());
   EXPECT_FALSE(root.Loading());
   EXPECT_FALSE(before->Loading());

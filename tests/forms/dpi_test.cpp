@@ -13,10 +13,10 @@ struct ScaleCase {
 };
 
 TEST(DpiScaling, ValuesAreScaledToTheNearestPixelHalvesAwayFromZero) {
-  const ScaleCase cases[] = {
-      {11, 96, 11},   {373, 96, 373}, {11, 144, 17},  {-11, 144, -17}, {17, 144, 26}, {1, 144, 2},
-      {-1, 144, -2},  {15, 120, 19},  {13, 120, 16},  {22, 120, 28},   {0, 192, 0},   {184, 192, 368},
-      {7, 72, 5},     {-11, 120, -14}};
+  const ScaleCase cases[] = {{11, 96, 11},  {373, 96, 373}, {11, 144, 17}, {-11, 144, -17},
+                             {17, 144, 26}, {1, 144, 2},    {-1, 144, -2}, {15, 120, 19},
+                             {13, 120, 16}, {22, 120, 28},  {0, 192, 0},   {184, 192, 368},
+                             {7, 72, 5},    {-11, 120, -14}};
   for (const ScaleCase& c : cases)
     EXPECT_EQ(ScaleForDpi(c.Value, c.Dpi), c.Expected) << c.Value << " at " << c.Dpi;
 }
@@ -28,7 +28,7 @@ TEST(DpiScaling, ADesignValueComesBackFromAnyLargerDpi) {
 }
 
 class DpiLayout : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FApplication = std::make_unique<TApplication>();
     FApplication->Initialize();
@@ -81,8 +81,7 @@ TEST_F(DpiLayout, BackAtTheFirstDpiEverythingIsAsItWas) {
   FForm->Show();
   RECT left = Bounds(FLeft), right = Bounds(FRight), label = Bounds(FLabel);
   int width = FForm->ClientWidth(), height = FForm->ClientHeight();
-  for (int dpi : {144, 120, 192, 96})
-    FForm->ScaleToDpi(dpi);
+  for (int dpi : {144, 120, 192, 96}) FForm->ScaleToDpi(dpi);
   RECT leftNow = Bounds(FLeft), rightNow = Bounds(FRight), labelNow = Bounds(FLabel);
   EXPECT_TRUE(EqualRect(&left, &leftNow));
   EXPECT_TRUE(EqualRect(&right, &rightNow));

@@ -10,7 +10,7 @@
 namespace {
 
 class FormsTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FApplication = std::make_unique<TApplication>();
     FApplication->Initialize();
@@ -97,13 +97,14 @@ TEST_P(FormCloseTest, CloseFollowsTheQueryAndTheAction) {
   EXPECT_EQ(IsWindow(window) && IsWindowVisible(window), c.visibleAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, FormCloseTest,
-    testing::Values(CloseCase{"Refused", false, caHide, true, false},
-                    CloseCase{"Hide", true, caHide, false, false},
-                    CloseCase{"None", true, caNone, true, false},
-                    CloseCase{"Free", true, caFree, false, true}),
-    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, FormCloseTest,
+                         testing::Values(CloseCase{"Refused", false, caHide, true, false},
+                                         CloseCase{"Hide", true, caHide, false, false},
+                                         CloseCase{"None", true, caNone, true, false},
+                                         CloseCase{"Free", true, caFree, false, true}),
+                         [](const testing::TestParamInfo<CloseCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(FormsTest, ClosingTheMainFormTerminates) {
   TForm* main = nullptr;
@@ -147,18 +148,17 @@ TEST_F(FormsTest, ClosingAModalFormEndsItsLoopWithCancel) {
 }
 
 class TThrowingForm : public TForm {
-public:
+ public:
   TThrowingForm(TComponent* owner, bool silent) : TForm(owner), FSilent(silent) {}
   void WndProc(TMessage& message) override {
     if (message.Msg == WM_APP + 5) {
-      if (FSilent)
-        Abort();
+      if (FSilent) Abort();
       throw Exception("Something went wrong");
     }
     TForm::WndProc(message);
   }
 
-private:
+ private:
   bool FSilent;
 };
 
@@ -206,7 +206,8 @@ TEST_F(FormsTest, ClientAlignedMemoFillsItsFormAndAppends) {
 }
 
 TEST_F(FormsTest, ChildWindowDestroyedFromOutsideLeavesTheObjectUsable) {
-  HWND host = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND host =
+      CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   auto* form = new TForm(FApplication.get());
   form->SetBorderStyle(bsNone);
   form->SetParentWindow(host);

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kTestKey = "Software\\Orvo\\Zanthe Tests\\TRegistry";
 
 class RegistryTest : public testing::Test {
-protected:
+ protected:
   TOwnedKey FKey{kTestKey};
 };
 

@@ -19,7 +19,7 @@
 namespace {
 
 class ControlsTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FApplication = std::make_unique<TApplication>();
     FApplication->Initialize();
@@ -100,7 +100,8 @@ TEST_F(ControlsTest, AComboBoxKeepsItsItemsAndReportsTheUsersSelection) {
   combo->SetItemIndex(0);
   EXPECT_EQ(changes, 0);
   SendMessageA(window, CB_SETCURSEL, 1, 0);
-  SendMessageA(FForm->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(window));
+  SendMessageA(FForm->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(window));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(combo->ItemIndex(), 1);
   combo->SetItemIndex(5);
@@ -129,10 +130,12 @@ TEST_F(ControlsTest, UpDownArrowsSitBesideTheirAssociate) {
   EXPECT_EQ(arrows->Top(), 48);
   EXPECT_EQ(arrows->Height(), 21);
   FForm->Show();
-  EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(arrows->Handle(), UDM_GETBUDDY, 0, 0)), edit->Handle());
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(arrows->Handle(), UDM_GETBUDDY, 0, 0)),
+            edit->Handle());
   EXPECT_EQ(arrows->Position(), 60);
   int low = -1, high = -1;
-  SendMessageA(arrows->Handle(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+  SendMessageA(arrows->Handle(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+               reinterpret_cast<LPARAM>(&high));
   EXPECT_EQ(low, 0);
   EXPECT_EQ(high, 100);
 }
@@ -213,7 +216,8 @@ TEST_F(ControlsTest, ChildrenTakeTheirParentsFontUnlessGivenTheirOwn) {
   EXPECT_EQ(inner->Font().Height, -15);
   EXPECT_EQ(own->Font().Name, "Courier New");
   FForm->Show();
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(inner->Handle(), WM_GETFONT, 0, 0)), inner->FontHandle());
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(inner->Handle(), WM_GETFONT, 0, 0)),
+            inner->FontHandle());
 }
 
 TEST_F(ControlsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
@@ -245,8 +249,7 @@ TEST_F(ControlsTest, VisibilityChangesAreAnnouncedToTheControl) {
     using TWinControl::TWinControl;
     std::vector<bool> Seen;
     void WndProc(TMessage& message) override {
-      if (message.Msg == CM_VISIBLECHANGED)
-        Seen.push_back(message.WParam != 0);
+      if (message.Msg == CM_VISIBLECHANGED) Seen.push_back(message.WParam != 0);
       TWinControl::WndProc(message);
     }
   };
@@ -292,7 +295,7 @@ namespace {
 // A dialog as the keyboard meets it: controls on the form, in a group box, on
 // a panel and on the pages of a page control, some hidden or disabled.
 class DialogKeysTest : public ControlsTest {
-protected:
+ protected:
   void SetUp() override {
     ControlsTest::SetUp();
     FEdit = Add<TEdit>(8, 8, 60, 21);
@@ -384,7 +387,8 @@ TEST_F(DialogKeysTest, KeysMoveTheFocusAndSelect) {
   EXPECT_TRUE(FCheck->Checked());
   // The edit's text is selected whole when Tab brings the focus there.
   DWORD start = 0, end = 0;
-  SendMessageA(FEdit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageA(FEdit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 5u);
 }
@@ -417,9 +421,10 @@ TEST_F(DialogKeysTest, MnemonicsAreMarkedByOneAmpersand) {
     char Key;
     const char* Caption;
     bool Accel;
-  } cases[] = {{'s', "&Save", true},  {'S', "&save", true},     {'a', "&Save", false},
-               {'v', "Sa&ve", true},  {'&', "Fish && Chips", false}, {'c', "Fish && &Chips", true},
-               {'x', "Box&", false},  {'x', "", false}};
+  } cases[] = {{'s', "&Save", true},          {'S', "&save", true},
+               {'a', "&Save", false},         {'v', "Sa&ve", true},
+               {'&', "Fish && Chips", false}, {'c', "Fish && &Chips", true},
+               {'x', "Box&", false},          {'x', "", false}};
   for (const TCase& c : cases)
     EXPECT_EQ(IsAccel(c.Key, c.Caption), c.Accel) << c.Key << " " << c.Caption;
 }

@@ -55,7 +55,9 @@ std::string KnownFolder(int csidl) {
 // The Start-menu shortcut: in the Start menu of all users, where Windows puts
 // it for a per-machine package, or in the installing user's, where Wine's
 // installer puts every shortcut. Only one of them may exist.
-std::string CommonShortcut() { return KnownFolder(CSIDL_COMMON_PROGRAMS) + "\\Zanthe settings.lnk"; }
+std::string CommonShortcut() {
+  return KnownFolder(CSIDL_COMMON_PROGRAMS) + "\\Zanthe settings.lnk";
+}
 std::string UserShortcut() { return KnownFolder(CSIDL_PROGRAMS) + "\\Zanthe settings.lnk"; }
 std::string Shortcut() { return FileExists(UserShortcut()) ? UserShortcut() : CommonShortcut(); }
 bool ShortcutExists() { return FileExists(CommonShortcut()) || FileExists(UserShortcut()); }
@@ -86,8 +88,7 @@ std::vector<std::string> InstalledProducts() {
 std::string ProductInfo(const std::string& product, const char* property) {
   char value[MAX_PATH] = {};
   DWORD size = MAX_PATH;
-  if (MsiGetProductInfoA(product.c_str(), property, value, &size) != ERROR_SUCCESS)
-    return {};
+  if (MsiGetProductInfoA(product.c_str(), property, value, &size) != ERROR_SUCCESS) return {};
   return value;
 }
 
@@ -99,12 +100,11 @@ std::string MachineValue(const std::string& key, const char* name) {
     return {};
   char data[1024] = {};
   DWORD type = 0, size = sizeof data - 1;
-  LONG status = RegQueryValueExA(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  LONG status =
+      RegQueryValueExA(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
   RegCloseKey(handle);
-  if (status != ERROR_SUCCESS)
-    return {};
-  if (type == REG_DWORD)
-    return std::to_string(*reinterpret_cast<DWORD*>(data));
+  if (status != ERROR_SUCCESS) return {};
+  if (type == REG_DWORD) return std::to_string(*reinterpret_cast<DWORD*>(data));
   return data;
 }
 
@@ -121,8 +121,7 @@ std::vector<std::string> ZantheEntries() {
     if (RegEnumKeyExA(root, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;
     std::string key = std::string(kUninstallKey) + "\\" + name;
-    if (MachineValue(key, "DisplayName") == "Zanthe")
-      entries.push_back(key);
+    if (MachineValue(key, "DisplayName") == "Zanthe") entries.push_back(key);
   }
   RegCloseKey(root);
   return entries;
@@ -132,8 +131,7 @@ std::vector<std::string> ZantheEntries() {
 std::string FileVersion(const std::string& path) {
   DWORD ignored = 0;
   DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-  if (size == 0)
-    return {};
+  if (size == 0) return {};
   std::vector<char> data(size);
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
@@ -177,8 +175,7 @@ TShortcutTarget ReadShortcut(const std::string& file) {
     return target;
   TInterface<IPersistFile> persist(queried);
   std::wstring wide(file.begin(), file.end());
-  if (FAILED(persist->Load(wide.c_str(), STGM_READ)))
-    return target;
+  if (FAILED(persist->Load(wide.c_str(), STGM_READ))) return target;
   char text[MAX_PATH] = {};
   link->GetPath(text, MAX_PATH, nullptr, 0);
   target.Path = text;
@@ -196,7 +193,7 @@ int CountWhite(const RECT& area) {
 // Each test starts and ends with no Zanthe package installed, whatever an
 // earlier run left behind, and puts back the user's values it touches.
 class Installer : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() { CoInitialize(nullptr); }
   static void TearDownTestSuite() { CoUninitialize(); }
 
@@ -215,8 +212,7 @@ protected:
     std::vector<std::string> products = InstalledProducts();
     EXPECT_EQ(products.size(), 1u);
     EXPECT_EQ(ZantheEntries().size(), 1u);
-    if (products.empty())
-      return {};
+    if (products.empty()) return {};
     EXPECT_EQ(ProductInfo(products[0], INSTALLPROPERTY_VERSIONSTRING), version);
     return products[0];
   }
@@ -257,7 +253,8 @@ TEST_F(Installer, PutsTheSaverIntoTheSystemFolderWithAnEntryAndAShortcut) {
   EXPECT_EQ(target.Arguments, "/c");
 
   // Without SETSAVER the user's screen saver stays as it was.
-  EXPECT_EQ(FDesktop.Get("SCRNSAVE.EXE")->Data, std::string("C:\\windows\\system32\\other.scr") + '\0');
+  EXPECT_EQ(FDesktop.Get("SCRNSAVE.EXE")->Data,
+            std::string("C:\\windows\\system32\\other.scr") + '\0');
 }
 
 TEST_F(Installer, RunsFromTheSystemFolderAsSaverAndThroughTheSettingsShortcut) {
@@ -268,9 +265,9 @@ TEST_F(Installer, RunsFromTheSystemFolderAsSaverAndThroughTheSettingsShortcut) {
     TChildProcess saver("\"" + InstalledSaver() + "\" /s");
     ASSERT_TRUE(saver.Started());
     HWND window = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-      return (window = FindProcessWindow(saver.ProcessId(), "TSaverForm")) != nullptr;
-    }, 60000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return (window = FindProcessWindow(saver.ProcessId(), "TSaverForm")) != nullptr; },
+        60000));
     // Cards: white on the black screen.
     RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     EXPECT_TRUE(PumpUntil([&] { return CountWhite(screen) > 2000; }, 60000));
@@ -286,8 +283,8 @@ TEST_F(Installer, RunsFromTheSystemFolderAsSaverAndThroughTheSettingsShortcut) {
   open.nShow = SW_SHOWNORMAL;
   ASSERT_TRUE(ShellExecuteExA(&open));
   HWND dialog = nullptr;
-  EXPECT_TRUE(PumpUntil([&] { return (dialog = FindWindowA("TConfigForm", nullptr)) != nullptr; },
-                        60000));
+  EXPECT_TRUE(
+      PumpUntil([&] { return (dialog = FindWindowA("TConfigForm", nullptr)) != nullptr; }, 60000));
   if (dialog) {
     DWORD processId = 0;
     GetWindowThreadProcessId(dialog, &processId);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 // Found by argument-dependent lookup, so it lives beside Fraction.
-std::ostream& operator<<(std::ostream& os, const Fraction& f) { return os << f.Num << "/" << f.Den; }
+std::ostream& operator<<(std::ostream& os, const Fraction& f) {
+  return os << f.Num << "/" << f.Den;
+}
 
 namespace {
 
@@ -19,9 +21,9 @@ void ExpectFraction(Fraction got, int32_t num, int32_t den) {
 
 TEST(FractionTest, NormalisingCancelsOnlyTwoThreeFiveBetweenPositiveTerms) {
   const FractionCase cases[] = {
-      {12, 18, 2, 3},   {7, 14, 7, 14},     {14, 49, 14, 49},  {0, 5, 0, 1},
-      {3, 0, 0, 1},     {-2, 4, -2, 4},     {7, 7, 7, 7},      {30, 60, 1, 2},
-      {9000, 2, 4500, 1}, {9, -3, 9, -3},   {8192, 8192, 1, 1}, {0, 0, 0, 1},
+      {12, 18, 2, 3},     {7, 14, 7, 14}, {14, 49, 14, 49},   {0, 5, 0, 1},
+      {3, 0, 0, 1},       {-2, 4, -2, 4}, {7, 7, 7, 7},       {30, 60, 1, 2},
+      {9000, 2, 4500, 1}, {9, -3, 9, -3}, {8192, 8192, 1, 1}, {0, 0, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.num << "/" << c.den);
@@ -97,9 +99,8 @@ TEST(FractionTest, LargeProductsStayWithin32Bits) {
 
 TEST(PackedFractionTest, RoundTrips) {
   const FractionCase cases[] = {
-      {-3, 2, -3, 2},  {3, -2, -3, 2},    {-3, -2, 3, 2}, {9000, 2, 4500, 1},
-      {0, 7, 0, 1},    {1, 0, 0, 1},      {8191, 3, 8191, 3}, {6, 4, 3, 2},
-      {20000, 16000, 5, 4},
+      {-3, 2, -3, 2}, {3, -2, -3, 2},     {-3, -2, 3, 2}, {9000, 2, 4500, 1},   {0, 7, 0, 1},
+      {1, 0, 0, 1},   {8191, 3, 8191, 3}, {6, 4, 3, 2},   {20000, 16000, 5, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.num << "/" << c.den);

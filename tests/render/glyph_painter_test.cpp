@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "render/recording_canvas.h"
 #include "tests/render/grid_fixture.h"
 
@@ -23,11 +22,11 @@ class GlyphPainterTest : public GridFixture {
 TEST_F(GlyphPainterTest, Wires) {
   EXPECT_EQ(Paint("-", GlyphBand{100, 200, 0, 100, 0, 100}, {50, 100}, {50, 100}),
             "move 110,50\nline 190,50\n");
-  EXPECT_EQ(Paint("x21", GlyphBand{0, 100, 0, 300, 0, 300}, {50, 150, 250, 300},
-                  {60, 160, 260, 300}),
-            "move 10,50\nline 90,160\n"
-            "move 10,150\nline 90,260\n"
-            "move 10,250\nline 90,60\n");
+  EXPECT_EQ(
+      Paint("x21", GlyphBand{0, 100, 0, 300, 0, 300}, {50, 150, 250, 300}, {60, 160, 260, 300}),
+      "move 10,50\nline 90,160\n"
+      "move 10,150\nline 90,260\n"
+      "move 10,250\nline 90,60\n");
   EXPECT_EQ(Paint("_2", GlyphBand{0, 100, 0, 90, 30, 120}, {45, 90}, {75, 120}),
             "move 0,30\nline 100,60\nmove 0,60\nline 100,90\n");
 }
@@ -38,9 +37,9 @@ TEST_F(GlyphPainterTest, SplitsAndMerges) {
   EXPECT_EQ(Paint(">", GlyphBand{0, 100, 0, 200, 0, 200}, {50, 150, 200}, {100, 200}),
             "polygon 90,100 10,50 10,150\n");
   // Two bundles of two: the wires 0-1 and 2-3 leave the bundle on the left.
-  EXPECT_EQ(Paint("<2", GlyphBand{0, 100, 0, 400, 0, 400}, {150, 250, 400},
-                  {50, 150, 250, 350, 400}),
-            "polygon 10,150 90,50 90,150 10,200 90,250 90,350 10,250\n");
+  EXPECT_EQ(
+      Paint("<2", GlyphBand{0, 100, 0, 400, 0, 400}, {150, 250, 400}, {50, 150, 250, 350, 400}),
+      "polygon 10,150 90,50 90,150 10,200 90,250 90,350 10,250\n");
   EXPECT_EQ(Paint("<0", GlyphBand{0, 100, 0, 10, 0, 10}, {10}, {10}), "")
       << "a split without a bundle draws nothing";
 }
@@ -92,8 +91,7 @@ TEST_F(GlyphPainterTest, BoxesAndNodes) {
 }
 
 TEST_F(GlyphPainterTest, BoxWithoutOutputsClosesOnTheBandsMiddle) {
-  std::string drawing =
-      Paint("[v]020", GlyphBand{0, 100, 0, 100, 50, 50}, {25, 75, 100}, {50});
+  std::string drawing = Paint("[v]020", GlyphBand{0, 100, 0, 100, 50, 50}, {25, 75, 100}, {50});
   // The right brackets narrow toward the middle (50) of the band's right
   // side instead of reaching for wires that belong to other glyphs.
   EXPECT_NE(drawing.find("move 70,57\nline 90,52\nline 90,48\nline 70,43\n"
@@ -134,21 +132,25 @@ TEST_F(GlyphPainterTest, Labels) {
   const LabelCase cases[] = {
       // The lower right part of the band; a 64-pixel area caps the label at
       // 8 pixels however tall size 7 is.
-      {"-'ab'", {0, 100, 0, 64, 0, 64},
+      {"-'ab'",
+       {0, 100, 0, 64, 0, 64},
        "font \"Times New Roman\" size 7\nextent \"ab\" 11x11\n"
        "font \"Times New Roman\" height -8\nextent \"ab\" 8x8\n"
        "filltext 50,0,100,64 at 71,28 \"ab\"\n"},
-      {"-'ab'", {0, 100, 0, 200, 0, 200},
+      {"-'ab'",
+       {0, 100, 0, 200, 0, 200},
        "font \"Times New Roman\" size 7\nextent \"ab\" 11x11\n"
        "font \"Times New Roman\" height -11\nextent \"ab\" 11x11\n"
        "filltext 50,0,100,200 at 69,94 \"ab\"\n"},
       // A cup labels the upper left part of its band (here from the middle
       // row 50 down to 100), a cap the upper right part.
-      {"!'c'", {0, 100, 100, 100, 0, 200},
+      {"!'c'",
+       {0, 100, 100, 100, 0, 200},
        "font \"Times New Roman\" size 7\nextent \"c\" 5x11\n"
        "font \"Times New Roman\" height -6\nextent \"c\" 3x6\n"
        "filltext 0,50,50,100 at 23,72 \"c\"\n"},
-      {")'c'", {0, 100, 0, 200, 100, 100},
+      {")'c'",
+       {0, 100, 0, 200, 100, 100},
        "font \"Times New Roman\" size 7\nextent \"c\" 5x11\n"
        "font \"Times New Roman\" height -6\nextent \"c\" 3x6\n"
        "filltext 50,50,100,100 at 73,72 \"c\"\n"},
@@ -204,8 +206,8 @@ TEST(InterpolateTest, RoundsHalfUp) {
   struct {
     int x, x0, x1, y0, y1, want;
   } const cases[] = {
-      {5, 0, 10, 0, 10, 5},  {1, 0, 2, 0, 1, 1},  {1, 0, 2, 0, -1, 0}, {3, 0, 4, 0, -2, -1},
-      {7, 7, 7, 3, 9, 3},    {0, 10, 0, 4, 8, 8}, {150, 100, 200, 0, 1, 1},
+      {5, 0, 10, 0, 10, 5}, {1, 0, 2, 0, 1, 1},  {1, 0, 2, 0, -1, 0},      {3, 0, 4, 0, -2, -1},
+      {7, 7, 7, 3, 9, 3},   {0, 10, 0, 4, 8, 8}, {150, 100, 200, 0, 1, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Interpolate(c.x, c.x0, c.x1, c.y0, c.y1), c.want)

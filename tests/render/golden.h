@@ -20,8 +20,7 @@ inline void ExpectMatchesGolden(const std::string& name, const std::string& actu
     return;
   }
   std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in.good()) << "missing golden file " << path
-                         << " (scripts/update-goldens writes it)";
+  ASSERT_TRUE(in.good()) << "missing golden file " << path << " (scripts/update-goldens writes it)";
   std::stringstream expected;
   expected << in.rdbuf();
   EXPECT_EQ(actual, expected.str()) << "differs from " << path;

@@ -44,7 +44,8 @@ class GridPainterTest : public GridFixture {
   static TSelection* Selection(int first, std::initializer_list<std::pair<int, int>> ranges) {
     FSelection = std::make_unique<TSelection>();
     FSelection->First = first;
-    for (auto range : ranges) FSelection->PushCode(TSelection::PackRange(range.first, range.second));
+    for (auto range : ranges)
+      FSelection->PushCode(TSelection::PackRange(range.first, range.second));
     return FSelection.get();
   }
 
@@ -55,8 +56,8 @@ std::unique_ptr<TSelection> GridPainterTest::FSelection;
 
 TEST_F(GridPainterTest, ColumnsShareTheWidthInProportion) {
   // Widths 1, 3 (a box with a 30-pixel caption) and 1 units in 100 pixels.
-  std::string text = Paint("-2.[abcd].-2", TRect{0, 0, 100, 50},
-                           Selection(0, {{0, 1}, {0, 1}, {0, 1}}));
+  std::string text =
+      Paint("-2.[abcd].-2", TRect{0, 0, 100, 50}, Selection(0, {{0, 1}, {0, 1}, {0, 1}}));
   EXPECT_EQ(HighlightEdges(text), "0-20 20-80 80-100 ");
   text = Paint("-2.[abcd].-2", TRect{7, 0, 107, 50}, Selection(0, {{0, 1}, {0, 1}, {0, 1}}));
   EXPECT_EQ(HighlightEdges(text), "7-27 27-87 87-107 ");
@@ -94,9 +95,10 @@ TEST_F(GridPainterTest, SelectionHighlightsItsRange) {
   EXPECT_EQ(Count(text, "pen 0,0,0\nbrush 0,0,0\n"), 4);
   // The band of glyph 1 reaches halfway to the wires above and below it
   // (rows 51, 153 and 256).
-  EXPECT_NE(text.find("brush 200,230,230\npen 255,255,255\npolygon 200,102 300,102 300,204 200,204\n"
-                      "pen 120,80,80\nbrush 120,80,80\nmove 210,153\nline 290,153\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("brush 200,230,230\npen 255,255,255\npolygon 200,102 300,102 300,204 200,204\n"
+                "pen 120,80,80\nbrush 120,80,80\nmove 210,153\nline 290,153\n"),
+      std::string::npos)
       << text;
 }
 
@@ -107,9 +109,7 @@ TEST_F(GridPainterTest, SelectionBeyondTheColumnsIsIgnored) {
   EXPECT_EQ(HighlightEdges(Paint("-.-.-", TRect{0, 0, 90, 30}, Selection(-1, {{0, 1}}))), "");
 }
 
-TEST_F(GridPainterTest, NothingToPaint) {
-  EXPECT_EQ(Paint("", TRect{0, 0, 90, 30}), "");
-}
+TEST_F(GridPainterTest, NothingToPaint) { EXPECT_EQ(Paint("", TRect{0, 0, 90, 30}), ""); }
 
 struct GoldenCase {
   const char* name;

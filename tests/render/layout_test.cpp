@@ -35,7 +35,8 @@ struct LayoutCase {
 TEST_F(LayoutTest, BoundariesOfGrids) {
   const LayoutCase cases[] = {
       // Back-propagation grows the cup's boundary 0 from 2 to 3.
-      {"!._<.)-.!-._>.)", "3 | 1/2, 3/2, 1 | 1/2, 1, 1, 1/2 | 5/2, 1/2 | 1/2, 1, 1, 1/2 | 1/2, 3/2, 1 | 3", 3},
+      {"!._<.)-.!-._>.)",
+       "3 | 1/2, 3/2, 1 | 1/2, 1, 1, 1/2 | 5/2, 1/2 | 1/2, 1, 1, 1/2 | 1/2, 3/2, 1 | 3", 3},
       {"---", "1/2, 1, 1, 1/2 | 1/2, 1, 1, 1/2", 3},
       // Wires arriving farther apart: the two-wire glyph keeps the spacing 2
       // and shares the excess between its right margins.
@@ -85,8 +86,8 @@ TEST_F(LayoutTest, JoinAndSplit) {
   TGrid* grid = Parse("-2w-");  // inputs 2, 1, 1; outputs 2, 0, 1
   // Slots: lead, top, inner, bottom for the two-wire glyph, then lead, top,
   // bottom for each one-wire glyph, then the trailing slot.
-  auto inSlots = List({{1, 4}, {1, 2}, {1, 1}, {1, 2}, {1, 1}, {1, 2}, {1, 2}, {0, 1},
-                       {1, 2}, {1, 2}, {1, 1}});
+  auto inSlots = List(
+      {{1, 4}, {1, 2}, {1, 1}, {1, 2}, {1, 1}, {1, 2}, {1, 2}, {0, 1}, {1, 2}, {1, 2}, {1, 1}});
   std::unique_ptr<TVec> gaps(grid->JoinInputGaps(0, inSlots.get()));
   EXPECT_EQ(GapText(gaps.get()), "3/4, 1, 2, 1, 3/2");
 

@@ -74,9 +74,9 @@ TEST_F(MetricsTest, GridWidths) {
       // Two inputs, two outputs: the caption is measured 15 pixels tall;
       // 12 letters are 90 pixels, 3 units, and the brackets add 2.
       {"[abcdefghijkl]", 5},
-      {"[a]", 2},               // the brackets alone and a narrow caption
-      {":11abcdefgh:", 1},      // 8 x 7 / 2 = 28 pixels: less than a unit
-      {".-", 2},                // an empty column is one unit wide
+      {"[a]", 2},                          // the brackets alone and a narrow caption
+      {":11abcdefgh:", 1},                 // 8 x 7 / 2 = 28 pixels: less than a unit
+      {".-", 2},                           // an empty column is one unit wide
       {"-:11abcdefghijklmnopqrst:.-", 3},  // 70 pixels: 2389/1024 + 1
       {"", 0},
   };

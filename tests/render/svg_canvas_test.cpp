@@ -57,9 +57,10 @@ TEST(SvgCanvasTest, JoinsLinesIntoPaths) {
   canvas.LineTo({10, 10});
   canvas.SetPenColor({200, 0, 0});
   canvas.LineTo({12, 10});
-  EXPECT_EQ(canvas.Elements(),
-            "<path d=\"M0.5 0.5L5.5 0.5L5.5 5.5M9.5 9.5L10.5 10.5\" fill=\"none\" stroke=\"#000000\"/>\n"
-            "<path d=\"M10.5 10.5L12.5 10.5\" fill=\"none\" stroke=\"#c80000\"/>\n");
+  EXPECT_EQ(
+      canvas.Elements(),
+      "<path d=\"M0.5 0.5L5.5 0.5L5.5 5.5M9.5 9.5L10.5 10.5\" fill=\"none\" stroke=\"#000000\"/>\n"
+      "<path d=\"M10.5 10.5L12.5 10.5\" fill=\"none\" stroke=\"#c80000\"/>\n");
 }
 
 // Text is character data whatever its bytes, and is clipped only where it
@@ -78,8 +79,10 @@ TEST(SvgCanvasTest, WritesTextEscapedAndClippedWhereItSpills) {
 
   canvas.FillTextPath(TRect{0, 0, 20, 100}, TPoint{10, 10}, "wide");
   std::string spilled = canvas.Elements();
-  EXPECT_NE(spilled.find("<clipPath id=\"k1\"><rect x=\"0\" y=\"0\" width=\"20\" height=\"100\"/></clipPath>"),
-            std::string::npos)
+  EXPECT_NE(
+      spilled.find(
+          "<clipPath id=\"k1\"><rect x=\"0\" y=\"0\" width=\"20\" height=\"100\"/></clipPath>"),
+      std::string::npos)
       << spilled;
   EXPECT_NE(spilled.find("clip-path=\"url(#k1)\">wide</text>"), std::string::npos) << spilled;
 }
@@ -99,8 +102,10 @@ TEST_F(SvgCardTest, PaintsTheCardWithItsHighlight) {
     TSvgCanvas canvas(240, 135);
     PaintCard(&canvas, 240, 135, Parse("x.-2"), *r);
     std::string svg = canvas.Document();
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"135\"", 0), 0u);
-    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"240\" height=\"135\" fill=\"#ffffff\"/>"), std::string::npos);
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"135\"", 0), 0u);
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"240\" height=\"135\" fill=\"#ffffff\"/>"),
+              std::string::npos);
     EXPECT_EQ(Count(svg, "fill=\"#000000\""), 4) << "the frame";
     EXPECT_EQ(Count(svg, "fill=\"#c8e6e6\""), r == &region ? 1 : 0) << svg;
     EXPECT_GE(Count(svg, "<path"), 1);

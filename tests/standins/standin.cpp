@@ -18,9 +18,9 @@ namespace {
 
 HMODULE Self() {
   HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&Self), &module);
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCSTR>(&Self), &module);
   return module;
 }
 
@@ -32,7 +32,7 @@ std::string SelfPath() {
 
 // The state of this copy: opened (created) for one call, closed after it.
 class TState {
-public:
+ public:
   TState() {
     std::string path = SelfPath();
     std::string name = path.substr(path.find_last_of("\\/") + 1);
@@ -42,16 +42,17 @@ public:
     SetText("Loaded From", path);
   }
   ~TState() {
-    if (FKey)
-      RegCloseKey(FKey);
+    if (FKey) RegCloseKey(FKey);
   }
   TState(const TState&) = delete;
   TState& operator=(const TState&) = delete;
 
   DWORD Number(const char* name, DWORD missing) const {
     DWORD value = missing, size = sizeof value, type = REG_NONE;
-    if (!FKey || RegQueryValueExA(FKey, name, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                  &size) != ERROR_SUCCESS || type != REG_DWORD)
+    if (!FKey ||
+        RegQueryValueExA(FKey, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD)
       return missing;
     return value;
   }
@@ -71,7 +72,7 @@ public:
                    sizeof value);
   }
 
-private:
+ private:
   HKEY FKey = nullptr;
 };
 
@@ -102,8 +103,8 @@ __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND parent) {
 #endif
 
 #ifdef STANDIN_MPR
-__declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR provider, HWND parent, DWORD a,
-                                                      DWORD b) {
+__declspec(dllexport) DWORD WINAPI
+    PwdChangePasswordA(LPCSTR provider, HWND parent, DWORD a, DWORD b) {
   TState state;
   state.Count("PwdChangePasswordA");
   state.SetWindow(parent);

@@ -16,9 +16,7 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-std::string StandinStore() {
-  return SelfDirectory() + "\\standins";
-}
+std::string StandinStore() { return SelfDirectory() + "\\standins"; }
 
 std::string SystemLibraryPath(const std::string& name) {
   char directory[MAX_PATH] = {};
@@ -39,17 +37,14 @@ bool RemoveStandin(const std::string& name) {
 
 bool RestoreStandins() {
   bool ok = true;
-  for (const char* name : kInstalled)
-    ok = InstallStandin(name) && ok;
+  for (const char* name : kInstalled) ok = InstallStandin(name) && ok;
   return ok;
 }
 
 TStandinState::TStandinState(const std::string& name)
     : FKeyPath("Software\\Orvo\\Zanthe Stand-ins\\" + Upper(name)) {}
 
-void TStandinState::Reset() const {
-  TRawKey(FKeyPath).Delete();
-}
+void TStandinState::Reset() const { TRawKey(FKeyPath).Delete(); }
 
 void TStandinState::SetActive(DWORD active) const {
   TRawKey(FKeyPath).Set("Active", REG_DWORD, DwordBytes(active));
@@ -70,11 +65,9 @@ DWORD TStandinState::Calls(const std::string& entry) const {
 namespace {
 
 std::string TextOf(const std::optional<TRawValue>& value) {
-  if (!value)
-    return std::string();
+  if (!value) return std::string();
   std::string text = value->Data;
-  while (!text.empty() && text.back() == '\0')
-    text.pop_back();
+  while (!text.empty() && text.back() == '\0') text.pop_back();
   return text;
 }
 
@@ -92,13 +85,9 @@ HWND TStandinState::Window() const {
   return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(window));
 }
 
-std::string TStandinState::Provider() const {
-  return TextOf(TRawKey(FKeyPath).Get("Provider"));
-}
+std::string TStandinState::Provider() const { return TextOf(TRawKey(FKeyPath).Get("Provider")); }
 
-std::string TStandinState::Arguments() const {
-  return TextOf(TRawKey(FKeyPath).Get("Arguments"));
-}
+std::string TStandinState::Arguments() const { return TextOf(TRawKey(FKeyPath).Get("Arguments")); }
 
 namespace {
 
@@ -109,10 +98,6 @@ void Restart() {
 
 }  // namespace
 
-TStandinScope::TStandinScope() {
-  Restart();
-}
+TStandinScope::TStandinScope() { Restart(); }
 
-TStandinScope::~TStandinScope() {
-  Restart();
-}
+TStandinScope::~TStandinScope() { Restart(); }

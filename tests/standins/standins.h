@@ -30,7 +30,7 @@ bool RestoreStandins();
 
 // The registry state of the stand-in loaded as name.
 class TStandinState {
-public:
+ public:
   explicit TStandinState(const std::string& name);
   const std::string& KeyPath() const { return FKeyPath; }
 
@@ -45,14 +45,14 @@ public:
   std::string Provider() const;
   std::string Arguments() const;
 
-private:
+ private:
   std::string FKeyPath;
 };
 
 // Puts the stand-ins back as the harness left them, and forgets their state,
 // when made and when it goes: a test's changes never reach the next one.
 class TStandinScope {
-public:
+ public:
   TStandinScope();
   ~TStandinScope();
   TStandinScope(const TStandinScope&) = delete;

@@ -11,7 +11,7 @@
 #include <memory>
 
 class ControlledAppTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FApplication = std::make_unique<TApplication>();
     FApplication->Initialize();

@@ -62,8 +62,7 @@ TDialogProbe::TDialogProbe(std::string caption, std::function<void(HWND)> act, D
 
 TDialogProbe::~TDialogProbe() {
   FStop = true;
-  if (FThread.joinable())
-    FThread.join();
+  if (FThread.joinable()) FThread.join();
 }
 
 void TDialogProbe::Probe() {
@@ -81,7 +80,6 @@ void TDialogProbe::Probe() {
 }
 
 bool TDialogProbe::Wait() {
-  if (FThread.joinable())
-    FThread.join();
+  if (FThread.joinable()) FThread.join();
   return FDone;
 }

@@ -12,9 +12,8 @@
 #include <vector>
 
 class TDialogProbe {
-public:
-  TDialogProbe(std::string caption, std::function<void(HWND dialog)> act,
-               DWORD timeoutMs = 60000);
+ public:
+  TDialogProbe(std::string caption, std::function<void(HWND dialog)> act, DWORD timeoutMs = 60000);
   ~TDialogProbe();
   TDialogProbe(const TDialogProbe&) = delete;
   TDialogProbe& operator=(const TDialogProbe&) = delete;
@@ -22,7 +21,7 @@ public:
   // Waits until the function has run or the time is up; true when it ran.
   bool Wait();
 
-private:
+ private:
   void Probe();
 
   std::string FCaption;

@@ -8,7 +8,7 @@
 #include <functional>
 
 class TLater : public TForm {
-public:
+ public:
   TLater(TComponent* owner, std::function<void()> fn, UINT delayMs = 1)
       : TForm(owner), FFn(std::move(fn)) {
     SetTimer(Handle(), 1, delayMs, nullptr);
@@ -16,13 +16,12 @@ public:
   void WndProc(TMessage& message) override {
     if (message.Msg == WM_TIMER) {
       KillTimer(Handle(), 1);
-      if (FFn)
-        FFn();
+      if (FFn) FFn();
       return;
     }
     TForm::WndProc(message);
   }
 
-private:
+ private:
   std::function<void()> FFn;
 };

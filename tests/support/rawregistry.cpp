@@ -15,20 +15,15 @@ struct TOpenKey {
       RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, &Key);
   }
   ~TOpenKey() {
-    if (Key)
-      RegCloseKey(Key);
+    if (Key) RegCloseKey(Key);
   }
   TOpenKey(const TOpenKey&) = delete;
   TOpenKey& operator=(const TOpenKey&) = delete;
 };
 
-bool IsText(DWORD type) {
-  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
+bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
-std::wstring Widen(const std::string& name) {
-  return std::wstring(name.begin(), name.end());
-}
+std::wstring Widen(const std::string& name) { return std::wstring(name.begin(), name.end()); }
 
 template <class T>
 std::string Bytes(T value) {
@@ -39,21 +34,13 @@ std::string Bytes(T value) {
 
 }  // namespace
 
-std::string DwordBytes(std::uint32_t value) {
-  return Bytes(value);
-}
+std::string DwordBytes(std::uint32_t value) { return Bytes(value); }
 
-std::string QwordBytes(std::uint64_t value) {
-  return Bytes(value);
-}
+std::string QwordBytes(std::uint64_t value) { return Bytes(value); }
 
-std::string DoubleBytes(double value) {
-  return Bytes(value);
-}
+std::string DoubleBytes(double value) { return Bytes(value); }
 
-bool TRawKey::Exists() const {
-  return TOpenKey(FPath, false).Key != nullptr;
-}
+bool TRawKey::Exists() const { return TOpenKey(FPath, false).Key != nullptr; }
 
 void TRawKey::Set(const std::string& name, DWORD type, const std::string& data) const {
   TOpenKey key(FPath, true);
@@ -74,8 +61,7 @@ void TRawKey::Set(const std::string& name, DWORD type, const std::string& data) 
 
 void TRawKey::Remove(const std::string& name) const {
   TOpenKey key(FPath, false);
-  if (key.Key)
-    RegDeleteValueA(key.Key, name.c_str());
+  if (key.Key) RegDeleteValueA(key.Key, name.c_str());
 }
 
 std::optional<TRawValue> TRawKey::Get(const std::string& name) const {
@@ -85,8 +71,8 @@ std::optional<TRawValue> TRawKey::Get(const std::string& name) const {
   std::wstring wideName = Widen(name);
   DWORD type = REG_NONE;
   DWORD size = 0;
-  if (!key.Key || RegQueryValueExW(key.Key, wideName.c_str(), nullptr, &type, nullptr, &size) !=
-                      ERROR_SUCCESS)
+  if (!key.Key ||
+      RegQueryValueExW(key.Key, wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
     return std::nullopt;
   std::string bytes(size, '\0');
   if (RegQueryValueExW(key.Key, wideName.c_str(), nullptr, &type,
@@ -108,16 +94,14 @@ std::optional<TRawValue> TRawKey::Get(const std::string& name) const {
 std::vector<std::pair<std::string, TRawValue>> TRawKey::All() const {
   std::vector<std::pair<std::string, TRawValue>> values;
   TOpenKey key(FPath, false);
-  if (!key.Key)
-    return values;
+  if (!key.Key) return values;
   for (DWORD index = 0;; ++index) {
     char name[512];
     DWORD nameSize = sizeof name;
     if (RegEnumValueA(key.Key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr) !=
         ERROR_SUCCESS)
       break;
-    if (std::optional<TRawValue> value = Get(name))
-      values.emplace_back(name, *value);
+    if (std::optional<TRawValue> value = Get(name)) values.emplace_back(name, *value);
   }
   return values;
 }
@@ -127,22 +111,16 @@ void TRawKey::Delete() const {
   RegDeleteKeyA(HKEY_CURRENT_USER, Path().c_str());
 }
 
-TOwnedKey::TOwnedKey(std::string path) : TRawKey(std::move(path)) {
-  Delete();
-}
+TOwnedKey::TOwnedKey(std::string path) : TRawKey(std::move(path)) { Delete(); }
 
-TOwnedKey::~TOwnedKey() {
-  Delete();
-}
+TOwnedKey::~TOwnedKey() { Delete(); }
 
 TBorrowedKey::TBorrowedKey(std::string path)
     : TRawKey(std::move(path)), FExisted(Exists()), FSaved(All()) {}
 
 TBorrowedKey::~TBorrowedKey() {
   Delete();
-  if (!FExisted)
-    return;
+  if (!FExisted) return;
   TOpenKey key(Path(), true);
-  for (const auto& [name, value] : FSaved)
-    Set(name, value.Type, value.Data);
+  for (const auto& [name, value] : FSaved) Set(name, value.Type, value.Data);
 }

@@ -25,7 +25,7 @@ std::string DoubleBytes(double value);
 
 // Reads and writes the values of one key under HKEY_CURRENT_USER.
 class TRawKey {
-public:
+ public:
   explicit TRawKey(std::string path) : FPath(std::move(path)) {}
   const std::string& Path() const { return FPath; }
 
@@ -37,13 +37,13 @@ public:
   // Deletes the key with everything below it.
   void Delete() const;
 
-private:
+ private:
   std::string FPath;
 };
 
 // A key of the test's own: deleted when made and when the test is done.
 class TOwnedKey : public TRawKey {
-public:
+ public:
   explicit TOwnedKey(std::string path);
   ~TOwnedKey();
   TOwnedKey(const TOwnedKey&) = delete;
@@ -53,13 +53,13 @@ public:
 // A key the test changes but others use: its values are put back as they
 // were (and the key removed if it did not exist) when the test is done.
 class TBorrowedKey : public TRawKey {
-public:
+ public:
   explicit TBorrowedKey(std::string path);
   ~TBorrowedKey();
   TBorrowedKey(const TBorrowedKey&) = delete;
   TBorrowedKey& operator=(const TBorrowedKey&) = delete;
 
-private:
+ private:
   bool FExisted;
   std::vector<std::pair<std::string, TRawValue>> FSaved;
 };

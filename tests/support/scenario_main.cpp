@@ -7,8 +7,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (const char* scenario = std::getenv("ZANTHE_SCENARIO"))
-    return RunScenarioInProcess(scenario);
+  if (const char* scenario = std::getenv("ZANTHE_SCENARIO")) return RunScenarioInProcess(scenario);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -13,12 +13,10 @@ std::string EnvironmentBlock(const std::map<std::string, std::string>& extra) {
   for (const char* p = inherited; *p; p += std::strlen(p) + 1) {
     std::string entry = p;
     size_t equals = entry.find('=', 1);
-    if (equals != std::string::npos)
-      all[entry.substr(0, equals)] = entry.substr(equals + 1);
+    if (equals != std::string::npos) all[entry.substr(0, equals)] = entry.substr(equals + 1);
   }
   FreeEnvironmentStringsA(inherited);
-  for (const auto& [name, value] : extra)
-    all[name] = value;
+  for (const auto& [name, value] : extra) all[name] = value;
   std::string block;
   for (const auto& [name, value] : all) {
     block += name + "=" + value;
@@ -33,8 +31,7 @@ std::string ReadRemoteString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
   SIZE_T read = 0;
   ReadProcessMemory(process, info.lpDebugStringData, text.data(), text.size(), &read);
   text.resize(read);
-  while (!text.empty() && text.back() == '\0')
-    text.pop_back();
+  while (!text.empty() && text.back() == '\0') text.pop_back();
   return text;
 }
 
@@ -69,23 +66,21 @@ TChildResult RunChild(const std::string& commandLine, const TChildOptions& optio
         continue;
       }
       switch (event.dwDebugEventCode) {
-      case OUTPUT_DEBUG_STRING_EVENT:
-        result.DebugStrings.push_back(ReadRemoteString(info.hProcess, event.u.DebugString));
-        break;
-      case CREATE_PROCESS_DEBUG_EVENT:
-        if (event.u.CreateProcessInfo.hFile)
-          CloseHandle(event.u.CreateProcessInfo.hFile);
-        break;
-      case LOAD_DLL_DEBUG_EVENT:
-        if (event.u.LoadDll.hFile)
-          CloseHandle(event.u.LoadDll.hFile);
-        break;
-      case EXIT_PROCESS_DEBUG_EVENT:
-        running = false;
-        break;
+        case OUTPUT_DEBUG_STRING_EVENT:
+          result.DebugStrings.push_back(ReadRemoteString(info.hProcess, event.u.DebugString));
+          break;
+        case CREATE_PROCESS_DEBUG_EVENT:
+          if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+          break;
+        case LOAD_DLL_DEBUG_EVENT:
+          if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+          break;
+        case EXIT_PROCESS_DEBUG_EVENT:
+          running = false;
+          break;
       }
       DWORD status = event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT ? DBG_EXCEPTION_NOT_HANDLED
-                                                                      : DBG_CONTINUE;
+                                                                     : DBG_CONTINUE;
       ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
     }
   }
@@ -115,9 +110,7 @@ std::string SelfDirectory() {
   return path.substr(0, path.find_last_of('\\'));
 }
 
-std::string QuotedSelf() {
-  return "\"" + SelfPath() + "\"";
-}
+std::string QuotedSelf() { return "\"" + SelfPath() + "\""; }
 
 TChildResult RunScenario(const std::string& scenario, const std::string& arguments,
                          TChildOptions options) {
@@ -144,12 +137,10 @@ void TDialogWatcher::Watch() {
 
 BOOL CALLBACK TDialogWatcher::Visit(HWND window, LPARAM data) {
   auto* self = reinterpret_cast<TDialogWatcher*>(data);
-  if (!IsWindowVisible(window))
-    return TRUE;
+  if (!IsWindowVisible(window)) return TRUE;
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
-  if (self->FProcessId && processId != self->FProcessId)
-    return TRUE;
+  if (self->FProcessId && processId != self->FProcessId) return TRUE;
   char className[64] = {};
   GetClassNameA(window, className, sizeof className);
   // Reading a caption must not send a message: the window's thread may be
@@ -160,10 +151,8 @@ BOOL CALLBACK TDialogWatcher::Visit(HWND window, LPARAM data) {
   WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr);
   bool dialog = std::string(className) == "#32770";
   bool toClose = false;
-  for (const std::string& wanted : self->FCloseCaptions)
-    toClose = toClose || wanted == caption;
-  if (!dialog && !toClose)
-    return TRUE;
+  for (const std::string& wanted : self->FCloseCaptions) toClose = toClose || wanted == caption;
+  if (!dialog && !toClose) return TRUE;
   if (toClose) {
     // Closed again whenever it shows again.
     PostMessageA(window, WM_CLOSE, 0, 0);
@@ -172,8 +161,7 @@ BOOL CALLBACK TDialogWatcher::Visit(HWND window, LPARAM data) {
   {
     std::lock_guard<std::mutex> lock(self->FLock);
     for (HWND handled : self->FHandled)
-      if (handled == window)
-        return TRUE;
+      if (handled == window) return TRUE;
     self->FHandled.push_back(window);
     {
       char text[1024] = {};
@@ -192,8 +180,7 @@ std::vector<TSeenDialog> TDialogWatcher::Seen() {
 
 std::vector<std::string> TDialogWatcher::Texts() {
   std::vector<std::string> texts;
-  for (const TSeenDialog& dialog : Seen())
-    texts.push_back(dialog.Text);
+  for (const TSeenDialog& dialog : Seen()) texts.push_back(dialog.Text);
   return texts;
 }
 
@@ -213,8 +200,7 @@ TTempDir::~TTempDir() {
   if (search != INVALID_HANDLE_VALUE) {
     do {
       std::string name = found.cFileName;
-      if (name != "." && name != "..")
-        DeleteFileA((FPath + "\\" + name).c_str());
+      if (name != "." && name != "..") DeleteFileA((FPath + "\\" + name).c_str());
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
@@ -236,20 +222,17 @@ std::string TextOf(HWND window) {
 std::string ReadWholeFile(const std::string& path) {
   std::string contents;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file)
-    return contents;
+  if (!file) return contents;
   char buffer[4096];
   size_t read;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    contents.append(buffer, read);
+  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, read);
   std::fclose(file);
   return contents;
 }
 
 void WriteWholeFile(const std::string& path, const std::string& contents) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file)
-    return;
+  if (!file) return;
   std::fwrite(contents.data(), 1, contents.size(), file);
   std::fclose(file);
 }
@@ -283,8 +266,7 @@ std::atomic<unsigned> ReleasedCount{0};
 bool InReleasedRegion(std::uintptr_t address) {
   unsigned count = std::min<unsigned>(ReleasedCount, 256);
   for (unsigned i = 0; i < count; ++i)
-    if (address >= ReleasedRegions[i].Start && address < ReleasedRegions[i].End)
-      return true;
+    if (address >= ReleasedRegions[i].Start && address < ReleasedRegions[i].End) return true;
   return false;
 }
 
@@ -300,14 +282,12 @@ LONG CALLBACK CountAccessViolation(EXCEPTION_POINTERS* exception) {
 
 void* GuardedAllocate(size_t size) {
   void* memory = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-  if (!memory)
-    throw std::bad_alloc();
+  if (!memory) throw std::bad_alloc();
   return memory;
 }
 
 void GuardedRelease(void* memory) {
-  if (!memory)
-    return;
+  if (!memory) return;
   MEMORY_BASIC_INFORMATION info{};
   VirtualQuery(memory, &info, sizeof info);
   DWORD previous = 0;
@@ -326,13 +306,10 @@ TFaultCounter::TFaultCounter() {
 }
 
 TFaultCounter::~TFaultCounter() {
-  if (FHandler)
-    RemoveVectoredExceptionHandler(FHandler);
+  if (FHandler) RemoveVectoredExceptionHandler(FHandler);
 }
 
-int TFaultCounter::Faults() const {
-  return AccessViolations;
-}
+int TFaultCounter::Faults() const { return AccessViolations; }
 
 namespace {
 
@@ -340,8 +317,7 @@ namespace {
 // read-only.
 void WriteSlot(void** slot, void* value) {
   DWORD previous = 0;
-  if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous))
-    return;
+  if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous)) return;
   *slot = value;
   VirtualProtect(slot, sizeof *slot, previous, &previous);
 }
@@ -352,9 +328,9 @@ TImportPatch::TImportPatch(const char* library, const char* function, void* repl
   auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
   auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
   auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  if (!directory.VirtualAddress)
-    return;
+  const IMAGE_DATA_DIRECTORY& directory =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (!directory.VirtualAddress) return;
   for (auto* import = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
        import->Name; ++import) {
     if (_stricmp(reinterpret_cast<const char*>(base + import->Name), library) != 0 ||
@@ -363,11 +339,9 @@ TImportPatch::TImportPatch(const char* library, const char* function, void* repl
     auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
     auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
     for (; names->u1.AddressOfData; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-        continue;
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
       auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0)
-        continue;
+      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
       FSlot = reinterpret_cast<void**>(&slots->u1.Function);
       FOriginal = *FSlot;
       WriteSlot(FSlot, replacement);
@@ -377,15 +351,13 @@ TImportPatch::TImportPatch(const char* library, const char* function, void* repl
 }
 
 TImportPatch::~TImportPatch() {
-  if (FSlot)
-    WriteSlot(FSlot, FOriginal);
+  if (FSlot) WriteSlot(FSlot, FOriginal);
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   DWORD deadline = GetTickCount() + timeoutMs;
   while (!done()) {
-    if (GetTickCount() > deadline)
-      return false;
+    if (GetTickCount() > deadline) return false;
     PumpMessages();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
@@ -403,8 +375,7 @@ TChildProcess::TChildProcess(const std::string& commandLine) {
 }
 
 TChildProcess::~TChildProcess() {
-  if (!FInfo.hProcess)
-    return;
+  if (!FInfo.hProcess) return;
   if (Running()) {
     TerminateProcess(FInfo.hProcess, 1);
     WaitForSingleObject(FInfo.hProcess, 5000);
@@ -423,8 +394,7 @@ bool TChildProcess::WaitForExit(DWORD timeoutMs) {
 
 DWORD TChildProcess::ExitCode() const {
   DWORD code = STILL_ACTIVE;
-  if (FInfo.hProcess)
-    GetExitCodeProcess(FInfo.hProcess, &code);
+  if (FInfo.hProcess) GetExitCodeProcess(FInfo.hProcess, &code);
   return code;
 }
 
@@ -458,9 +428,7 @@ HWND FindProcessWindow(DWORD processId, const char* className) {
   return search.Found;
 }
 
-std::string BesideSelf(const std::string& name) {
-  return SelfDirectory() + "\\" + name;
-}
+std::string BesideSelf(const std::string& name) { return SelfDirectory() + "\\" + name; }
 
 std::vector<std::uint32_t> DcPixels(HDC source, int x, int y, int width, int height) {
   HDC screen = source ? nullptr : GetDC(nullptr);
@@ -481,12 +449,10 @@ std::vector<std::uint32_t> DcPixels(HDC source, int x, int y, int width, int hei
   if (bits)
     pixels.assign(static_cast<const std::uint32_t*>(bits),
                   static_cast<const std::uint32_t*>(bits) + static_cast<size_t>(width) * height);
-  for (std::uint32_t& pixel : pixels)
-    pixel &= 0xFFFFFF;
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
   SelectObject(memory, old);
   DeleteObject(section);
   DeleteDC(memory);
-  if (screen)
-    ReleaseDC(nullptr, screen);
+  if (screen) ReleaseDC(nullptr, screen);
   return pixels;
 }

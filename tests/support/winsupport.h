@@ -27,7 +27,7 @@ struct TChildOptions {
   std::map<std::string, std::string> Environment;  // added to ours
   bool Debug = false;                              // collect OutputDebugString
   DWORD TimeoutMs = 20000;
-  std::string WorkingDirectory;                    // empty: ours
+  std::string WorkingDirectory;  // empty: ours
   // The program to start; empty: the one the command line names. Given, the
   // command line is passed as it is, even one that names no program.
   std::string Program;
@@ -38,7 +38,7 @@ TChildResult RunChild(const std::string& commandLine, const TChildOptions& optio
 // A child process that runs beside the test: started, watched, waited for,
 // and killed if it is still running when the object goes.
 class TChildProcess {
-public:
+ public:
   explicit TChildProcess(const std::string& commandLine);
   ~TChildProcess();
   TChildProcess(const TChildProcess&) = delete;
@@ -51,7 +51,7 @@ public:
   bool WaitForExit(DWORD timeoutMs);
   DWORD ExitCode() const;
 
-private:
+ private:
   PROCESS_INFORMATION FInfo{};
 };
 
@@ -87,7 +87,7 @@ struct TSeenDialog {
 // answers each with OK; also closes visible top-level windows whose caption
 // is in CloseCaptions.
 class TDialogWatcher {
-public:
+ public:
   explicit TDialogWatcher(DWORD processId = GetCurrentProcessId(),
                           std::vector<std::string> closeCaptions = {});
   ~TDialogWatcher();
@@ -97,7 +97,7 @@ public:
   std::vector<TSeenDialog> Seen();
   std::vector<std::string> Texts();
 
-private:
+ private:
   void Watch();
   static BOOL CALLBACK Visit(HWND window, LPARAM self);
 
@@ -113,7 +113,7 @@ private:
 // A folder of its own under the system's temporary folder, removed with its
 // files when the object goes.
 class TTempDir {
-public:
+ public:
   TTempDir();
   ~TTempDir();
   TTempDir(const TTempDir&) = delete;
@@ -121,7 +121,7 @@ public:
   const std::string& Path() const { return FPath; }
   std::string File(const std::string& name) const { return FPath + "\\" + name; }
 
-private:
+ private:
   std::string FPath;
 };
 
@@ -147,21 +147,21 @@ void GuardedRelease(void* memory);
 // those that the system swallows (a fault inside a window procedure that a
 // message from another thread or the system's own calls reached).
 class TFaultCounter {
-public:
+ public:
   TFaultCounter();
   ~TFaultCounter();
   TFaultCounter(const TFaultCounter&) = delete;
   TFaultCounter& operator=(const TFaultCounter&) = delete;
   int Faults() const;
 
-private:
+ private:
   void* FHandler = nullptr;
 };
 
 // An object of T whose memory faults on any use once it is deleted.
 template <class T>
 class TGuarded : public T {
-public:
+ public:
   using T::T;
   static void* operator new(size_t size) { return GuardedAllocate(size); }
   static void operator delete(void* memory) { GuardedRelease(memory); }
@@ -172,7 +172,7 @@ public:
 // it), and puts the original back when the object goes. This lets a test make
 // a system call fail or answer what it chooses.
 class TImportPatch {
-public:
+ public:
   TImportPatch(const char* library, const char* function, void* replacement);
   ~TImportPatch();
   TImportPatch(const TImportPatch&) = delete;
@@ -181,7 +181,7 @@ public:
   bool Patched() const { return FSlot != nullptr; }
   void* Original() const { return FOriginal; }
 
-private:
+ private:
   void** FSlot = nullptr;
   void* FOriginal = nullptr;
 };

@@ -9,7 +9,8 @@ namespace {
 
 // The X window that Wine made for one of its top-level windows.
 unsigned long XWindowOf(HWND window) {
-  return static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(GetPropA(window, "__wine_x11_whole_window")));
+  return static_cast<unsigned long>(
+      reinterpret_cast<ULONG_PTR>(GetPropA(window, "__wine_x11_whole_window")));
 }
 
 }  // namespace
@@ -26,8 +27,7 @@ bool RunXdotool(const std::string& arguments, DWORD timeoutMs) {
   std::string unixMarker = std::string("/") + name;
   std::string windowsMarker = std::string("Z:\\") + name;
   for (char& c : windowsMarker)
-    if (c == '/')
-      c = '\\';
+    if (c == '/') c = '\\';
   std::string line = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? > " + unixMarker +
                      ".part && mv " + unixMarker + ".part " + unixMarker + "\"";
   std::vector<char> command(line.begin(), line.end());
@@ -38,10 +38,8 @@ bool RunXdotool(const std::string& arguments, DWORD timeoutMs) {
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &info))
     return false;
-  if (info.hProcess)
-    CloseHandle(info.hProcess);
-  if (info.hThread)
-    CloseHandle(info.hThread);
+  if (info.hProcess) CloseHandle(info.hProcess);
+  if (info.hThread) CloseHandle(info.hThread);
   bool done = PumpUntil([&] { return FileExists(windowsMarker); }, timeoutMs);
   std::string status = done ? ReadWholeFile(windowsMarker) : std::string();
   DeleteFileA(windowsMarker.c_str());
@@ -50,21 +48,18 @@ bool RunXdotool(const std::string& arguments, DWORD timeoutMs) {
 
 bool PressKeys(HWND window, const std::string& keys, DWORD timeoutMs) {
   unsigned long xWindow = XWindowOf(window);
-  if (!xWindow)
-    return false;
+  if (!xWindow) return false;
   return RunXdotool("windowfocus --sync " + std::to_string(xWindow) + " key " + keys, timeoutMs);
 }
 
 HWND FocusIn(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-    return nullptr;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
   return info.hwndFocus;
 }
 
 std::string DescribeWindow(HWND window) {
-  if (!window)
-    return "(none)";
+  if (!window) return "(none)";
   return ClassOf(window) + " \"" + TextOf(window) + "\"";
 }

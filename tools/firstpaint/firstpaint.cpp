@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
       FindCards(screen, memory, bitmap, static_cast<const uint32_t*>(bits), all, monitors, seen);
       QueryPerformanceCounter(&now);
       double ms = 1000.0 * (now.QuadPart - begin.QuadPart) / frequency.QuadPart;
-      if (elapsed < 0 && std::find(seen.begin(), seen.end(), true) != seen.end())
-        elapsed = ms;
+      if (elapsed < 0 && std::find(seen.begin(), seen.end(), true) != seen.end()) elapsed = ms;
       if (std::find(seen.begin(), seen.end(), false) == seen.end()) {
         every = ms;
         break;
@@ -94,8 +93,7 @@ int main(int argc, char** argv) {
                 every);
     times.push_back(elapsed);
     everyTimes.push_back(every);
-    if (HWND form = FindWindowA("TSaverForm", nullptr))
-      PostMessageA(form, WM_KEYDOWN, VK_SPACE, 0);
+    if (HWND form = FindWindowA("TSaverForm", nullptr)) PostMessageA(form, WM_KEYDOWN, VK_SPACE, 0);
     if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
       TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);

@@ -11,16 +11,16 @@
 // Thrown by a subcommand for arguments it cannot use; the message becomes the
 // error line.
 struct TGridToolError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+  using std::runtime_error::runtime_error;
 };
 
 // One subcommand. To add one, write its Run function and add a row to the
 // table in gridtool.cpp.
 struct TGridToolCommand {
-    const char* Name;
-    const char* Arguments;  // as shown in the usage line, e.g. "GRID"
-    int ArgumentCount;
-    void (*Run)(const std::vector<std::string>& args, std::ostream& out);
+  const char* Name;
+  const char* Arguments;  // as shown in the usage line, e.g. "GRID"
+  int ArgumentCount;
+  void (*Run)(const std::vector<std::string>& args, std::ostream& out);
 };
 
 // Runs the command line argv[1..] and returns the exit code.

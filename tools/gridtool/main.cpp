@@ -2,7 +2,4 @@
 
 #include "tools/gridtool/gridtool.h"
 
-int main(int argc, char* argv[])
-{
-    return RunGridTool(argc, argv, std::cout, std::cerr);
-}
+int main(int argc, char* argv[]) { return RunGridTool(argc, argv, std::cout, std::cerr); }

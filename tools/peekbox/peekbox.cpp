@@ -15,17 +15,17 @@ constexpr int kBezel = 24;
 
 LRESULT CALLBACK HostProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
-  case WM_ERASEBKGND: {
-    RECT rect;
-    GetClientRect(window, &rect);
-    HBRUSH bezel = CreateSolidBrush(RGB(192, 192, 192));
-    FillRect(reinterpret_cast<HDC>(wparam), &rect, bezel);
-    DeleteObject(bezel);
-    return 1;
-  }
-  case WM_DESTROY:
-    PostQuitMessage(0);
-    return 0;
+    case WM_ERASEBKGND: {
+      RECT rect;
+      GetClientRect(window, &rect);
+      HBRUSH bezel = CreateSolidBrush(RGB(192, 192, 192));
+      FillRect(reinterpret_cast<HDC>(wparam), &rect, bezel);
+      DeleteObject(bezel);
+      return 1;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
   }
   return DefWindowProcA(window, msg, wparam, lparam);
 }
@@ -44,8 +44,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   screen.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   screen.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   screen.lpszClassName = "PeekboxScreen";
-  if (!RegisterClassA(&host) || !RegisterClassA(&screen))
-    return 1;
+  if (!RegisterClassA(&host) || !RegisterClassA(&screen)) return 1;
 
   RECT frame{0, 0, kScreenWidth + 2 * kBezel, kScreenHeight + 2 * kBezel};
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -53,12 +52,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   HWND window = CreateWindowA("Peekbox", "Peekbox", style, CW_USEDEFAULT, CW_USEDEFAULT,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                               instance, nullptr);
-  if (!window)
-    return 1;
-  HWND child = CreateWindowA("PeekboxScreen", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, kBezel,
-                             kBezel, kScreenWidth, kScreenHeight, window, nullptr, instance, nullptr);
-  if (!child)
-    return 1;
+  if (!window) return 1;
+  HWND child =
+      CreateWindowA("PeekboxScreen", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, kBezel, kBezel,
+                    kScreenWidth, kScreenHeight, window, nullptr, instance, nullptr);
+  if (!child) return 1;
   char caption[64];
   std::snprintf(caption, sizeof caption, "Peekbox - screen %lld",
                 static_cast<long long>(reinterpret_cast<intptr_t>(child)));

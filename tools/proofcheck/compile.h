@@ -18,15 +18,15 @@ class TTheories;
 // the rows between the parts above and below that both diagrams share,
 // widened where needed to show every glyph the instance replaces. False, with
 // a message, when nothing changes or no region shows the instance.
-bool FindRegion(const TGrid& before, const TGrid& after, const TInstance* instance, TRewriteRegion* region,
-                std::string* error);
+bool FindRegion(const TGrid& before, const TGrid& after, const TInstance* instance,
+                TRewriteRegion* region, std::string* error);
 
 // The rule a source step cites, or null.
 const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules);
 
 // The proof text (CR LF line ends) of a source.
-bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TShapes& shapes, std::string* text,
-                  std::string* error);
+bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TShapes& shapes,
+                  std::string* text, std::string* error);
 
 // The generated documentation of the rule table (the index of the proofs is
 // written by gallery.h).

@@ -14,8 +14,8 @@ class TTheories;
 
 // A file to write: its name inside the folder it belongs to, and its content.
 struct TGeneratedFile {
-    std::string Name;
-    std::string Content;
+  std::string Name;
+  std::string Content;
 };
 
 // Whether a file name is one the pictures of a folder may have: "N-first.svg",
@@ -25,7 +25,8 @@ bool IsPictureName(const std::string& name);
 
 // A diagram painted as the saver paints a card of the given pixel size, with
 // the cells of region highlighted (none when its From is -1), as an SVG document.
-std::string DiagramPicture(const std::string& grid, const TRewriteRegion& region, int width, int height);
+std::string DiagramPicture(const std::string& grid, const TRewriteRegion& region, int width,
+                           int height);
 
 // What is wrong between the sources: a "dual" that names no other proof's
 // title, as "N.proof: line L: ..." messages.
@@ -33,10 +34,12 @@ std::vector<std::string> CrossReferenceFaults(const std::vector<TProofSource>& s
 
 // The index: "proofs.md" and the pictures it shows, "proofs/N-first.svg" and
 // "proofs/N-last.svg", sources in ascending number.
-std::vector<TGeneratedFile> ProofIndex(const std::vector<TProofSource>& sources, const TTheories& theories);
+std::vector<TGeneratedFile> ProofIndex(const std::vector<TProofSource>& sources,
+                                       const TTheories& theories);
 
 // The gallery page: "index.html" and, as "N.svg", the cards of every step of
 // proof N one below the other. texts holds the compiled proof text of each
 // source.
-std::vector<TGeneratedFile> Gallery(const std::vector<TProofSource>& sources, const std::vector<std::string>& texts,
+std::vector<TGeneratedFile> Gallery(const std::vector<TProofSource>& sources,
+                                    const std::vector<std::string>& texts,
                                     const TTheories& theories);

@@ -24,34 +24,34 @@ const int kDefinitionRule = 1;
 typedef std::map<std::string, std::string> TGeneratorKinds;
 
 struct TRule {
-    int Number = 0;
-    std::string Key;     // what a source writes: "B4>", or the defined name
-    std::string Label;   // what the proof text writes
-    std::string Theory;
-    std::string Lhs, Rhs;  // grid lines
-    std::string Note;
-    bool Definition = false;  // Lhs is one box or node, Rhs what it stands for
-    TGeneratorKinds Generators;
-    int Line = 0;
+  int Number = 0;
+  std::string Key;    // what a source writes: "B4>", or the defined name
+  std::string Label;  // what the proof text writes
+  std::string Theory;
+  std::string Lhs, Rhs;  // grid lines
+  std::string Note;
+  bool Definition = false;  // Lhs is one box or node, Rhs what it stands for
+  TGeneratorKinds Generators;
+  int Line = 0;
 };
 
 class TRuleTable {
-public:
-    bool Load(const std::string& path, std::string* error);
-    bool Parse(const std::string& text, std::string* error);
+ public:
+  bool Load(const std::string& path, std::string* error);
+  bool Parse(const std::string& text, std::string* error);
 
-    const TRule* FindKey(const std::string& key) const;
-    const TRule* FindDefinition(const std::string& name) const;
-    const TRule* FindLabel(const std::string& label) const;
-    // Defined symbols by symbol Name, for building diagrams.
-    const TDefinitions& Definitions() const { return FDefinitions; }
-    const std::vector<TRule>& Rules() const { return FRules; }
+  const TRule* FindKey(const std::string& key) const;
+  const TRule* FindDefinition(const std::string& name) const;
+  const TRule* FindLabel(const std::string& label) const;
+  // Defined symbols by symbol Name, for building diagrams.
+  const TDefinitions& Definitions() const { return FDefinitions; }
+  const std::vector<TRule>& Rules() const { return FRules; }
 
-private:
-    bool Add(const TRule& rule, std::string* error);
+ private:
+  bool Add(const TRule& rule, std::string* error);
 
-    std::vector<TRule> FRules;
-    TDefinitions FDefinitions;
+  std::vector<TRule> FRules;
+  TDefinitions FDefinitions;
 };
 
 // The symbol Name of a grid line that is exactly one box or named node, or "".
@@ -61,35 +61,35 @@ std::string SingleSymbol(const std::string& line);
 bool SameColumn(const TVec* a, const TVec* b);
 
 struct TSourceStep {
-    std::string Key;        // rule key, empty for the first step
-    // The step is not matched against its rule's sides, for a step that the
-    // matcher cannot take apart (no shipped proof has one). Checked for its
-    // label, theory and meaning only.
-    bool Loose = false;
-    std::string Grid;
-    bool FixedRegion = false;  // the header's Flag and region are given
-    bool Flag = false;
-    TRewriteRegion Region;
-    int Line = 0;
+  std::string Key;  // rule key, empty for the first step
+  // The step is not matched against its rule's sides, for a step that the
+  // matcher cannot take apart (no shipped proof has one). Checked for its
+  // label, theory and meaning only.
+  bool Loose = false;
+  std::string Grid;
+  bool FixedRegion = false;  // the header's Flag and region are given
+  bool Flag = false;
+  TRewriteRegion Region;
+  int Line = 0;
 };
 
 struct TProofSource {
-    int Number = 0;
-    std::string Title;
-    std::string Theorem;
-    // The theorem as an equation of two grid lines: the first diagram of the
-    // proof and its last.
-    std::string Left, Right;
-    std::string Theory;
-    // The title of the proof whose mirror or upside-down image this one is,
-    // kept because it is a theorem in its own right; empty for none.
-    std::string Dual;
-    int DualLine = 0;
-    // The family this proof is a member of (such as "reversal"), or empty.
-    std::string Family;
-    bool Notable = false;  // listed among the notable theorems
-    TGeneratorKinds Generators;
-    std::vector<TSourceStep> Steps;
+  int Number = 0;
+  std::string Title;
+  std::string Theorem;
+  // The theorem as an equation of two grid lines: the first diagram of the
+  // proof and its last.
+  std::string Left, Right;
+  std::string Theory;
+  // The title of the proof whose mirror or upside-down image this one is,
+  // kept because it is a theorem in its own right; empty for none.
+  std::string Dual;
+  int DualLine = 0;
+  // The family this proof is a member of (such as "reversal"), or empty.
+  std::string Family;
+  bool Notable = false;  // listed among the notable theorems
+  TGeneratorKinds Generators;
+  std::vector<TSourceStep> Steps;
 };
 
 bool ParseProofSource(const std::string& text, TProofSource* source, std::string* error);

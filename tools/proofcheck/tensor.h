@@ -10,31 +10,33 @@
 // The scalars. Boolean: addition is "or", multiplication "and". Otherwise the
 // integers modulo the prime Modulus.
 struct TRing {
-    bool Boolean = true;
-    uint64_t Modulus = 2;
+  bool Boolean = true;
+  uint64_t Modulus = 2;
 
-    uint32_t Add(uint32_t a, uint32_t b) const
-    {
-        return Boolean ? (a | b) : static_cast<uint32_t>((uint64_t(a) + b) % Modulus);
-    }
-    uint32_t Mul(uint32_t a, uint32_t b) const
-    {
-        return Boolean ? (a & b) : static_cast<uint32_t>((uint64_t(a) * b) % Modulus);
-    }
-    uint32_t Neg(uint32_t a) const { return Boolean ? a : static_cast<uint32_t>((Modulus - a) % Modulus); }
-    // An integer (possibly negative) as a scalar; in the Boolean ring nonzero is true.
-    uint32_t FromInt(long long v) const;
+  uint32_t Add(uint32_t a, uint32_t b) const {
+    return Boolean ? (a | b) : static_cast<uint32_t>((uint64_t(a) + b) % Modulus);
+  }
+  uint32_t Mul(uint32_t a, uint32_t b) const {
+    return Boolean ? (a & b) : static_cast<uint32_t>((uint64_t(a) * b) % Modulus);
+  }
+  uint32_t Neg(uint32_t a) const {
+    return Boolean ? a : static_cast<uint32_t>((Modulus - a) % Modulus);
+  }
+  // An integer (possibly negative) as a scalar; in the Boolean ring nonzero is true.
+  uint32_t FromInt(long long v) const;
 };
 
 // A tensor whose legs are named by wire ids; every leg ranges over 0..Dim-1.
 // Data is row-major: leg 0 varies slowest.
 struct TTensor {
-    int Dim = 2;
-    std::vector<int> Legs;
-    std::vector<uint32_t> Data;
+  int Dim = 2;
+  std::vector<int> Legs;
+  std::vector<uint32_t> Data;
 
-    size_t Size() const { return Data.size(); }
-    bool operator==(const TTensor& other) const { return Dim == other.Dim && Legs == other.Legs && Data == other.Data; }
+  size_t Size() const { return Data.size(); }
+  bool operator==(const TTensor& other) const {
+    return Dim == other.Dim && Legs == other.Legs && Data == other.Data;
+  }
 };
 
 // Dim to the power n, or 0 when it exceeds limit.
@@ -52,4 +54,5 @@ TTensor PermuteLegs(const TTensor& t, const std::vector<int>& order);
 
 // Sums over the legs that a and b share; the result has a's other legs, then
 // b's. Returns false when the result would have more than limit entries.
-bool ContractPair(const TRing& ring, const TTensor& a, const TTensor& b, size_t limit, TTensor* result);
+bool ContractPair(const TRing& ring, const TTensor& a, const TTensor& b, size_t limit,
+                  TTensor* result);

@@ -34,7 +34,7 @@ struct TDestroyCall {
 
 // The fixture's parts are public: the table of moves below acts on them.
 class ProxyTest : public testing::Test {
-public:
+ public:
   void SetUp() override {
     FHostA = MakeHost(0, 0, 320, 200);
     FHostB = MakeHost(400, 0, 160, 120);
@@ -120,8 +120,7 @@ TEST_P(ProxyMoveTest, OnlyTheHostsDestructionIsReported) {
   } else {
     EXPECT_TRUE(FCalls.empty());
   }
-  if (!FProxy)
-    return;
+  if (!FProxy) return;
   if (c.inHostB) {
     EXPECT_EQ(FProxy->GetParentHwnd(), FHostB);
     EXPECT_NE(FProxy->FProxyWindow, first);
@@ -139,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         MoveCase{"ToADestroyedWindow", [](ProxyTest& t) { t.FProxy->ChangeParentHwnd(t.FGone); },
                  false, false},
-        MoveCase{"ToAnotherHost", [](ProxyTest& t) { t.FProxy->ChangeParentHwnd(t.FHostB); },
-                 false, true},
+        MoveCase{"ToAnotherHost", [](ProxyTest& t) { t.FProxy->ChangeParentHwnd(t.FHostB); }, false,
+                 true},
         MoveCase{"OldHostDestroyedAfterTheMove",
                  [](ProxyTest& t) {
                    t.FProxy->ChangeParentHwnd(t.FHostB);
@@ -182,8 +181,7 @@ TEST_F(ProxyTest, HostOfAnotherProcessReportsItsDestruction) {
         return proxy && GetWindowLongPtrA(proxy, GWLP_USERDATA) != 0;
       },
       10000);
-  if (placed)
-    DestroyWindow(FHostA);
+  if (placed) DestroyWindow(FHostA);
   PumpUntil([&] { return FileExists(folder.File("report.txt")); }, 10000);
   child.join();
   ASSERT_TRUE(placed);
@@ -195,11 +193,10 @@ TEST_F(ProxyTest, HostOfAnotherProcessReportsItsDestruction) {
 
 // The blurb window, as the controller registers its class.
 class BlurbTest : public testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     WNDCLASSA known{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kBlurbClass, &known))
-      return;
+    if (GetClassInfoA(GetModuleHandleA(nullptr), kBlurbClass, &known)) return;
     WNDCLASSA blurb{};
     blurb.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
     blurb.lpfnWndProc = BlurbWndProc;
@@ -222,13 +219,13 @@ using TOwnedObject = std::unique_ptr<void, TDeleteObject>;
 
 // Selects an object into a device context for its lifetime.
 class TSelected {
-public:
+ public:
   TSelected(HDC dc, HGDIOBJ object) : FDC(dc), FOld(SelectObject(dc, object)) {}
   ~TSelected() { SelectObject(FDC, FOld); }
   TSelected(const TSelected&) = delete;
   TSelected& operator=(const TSelected&) = delete;
 
-private:
+ private:
   HDC FDC;
   HGDIOBJ FOld;
 };
@@ -261,8 +258,7 @@ TEST_F(BlurbTest, ResourceIsA153By113SixteenColourPicture) {
   std::vector<std::uint32_t> pixels = ResourceBitmap(width, height);
   EXPECT_EQ(pixels.front(), 0u) << "the corner is black";
   size_t notBlack = 0;
-  for (std::uint32_t pixel : pixels)
-    notBlack += pixel != 0;
+  for (std::uint32_t pixel : pixels) notBlack += pixel != 0;
   // The name and the frame: something, but mostly black.
   EXPECT_GT(notBlack, 500u);
   EXPECT_LT(notBlack, pixels.size() / 3);
@@ -316,8 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BlurbPaintTest,
 }  // namespace
 
 int RunScenarioInProcess(const std::string& scenario) {
-  if (scenario != "proxy-in-host")
-    return 2;
+  if (scenario != "proxy-in-host") return 2;
   // The host's number is the command line's last word.
   std::string line = GetCommandLineA();
   HWND host = reinterpret_cast<HWND>(
@@ -330,13 +325,11 @@ int RunScenarioInProcess(const std::string& scenario) {
     reported = window;
   };
   proxy.ChangeParentHwnd(host);
-  if (!proxy.FProxyWindow)
-    return 3;
+  if (!proxy.FProxyWindow) return 3;
   PumpUntil([&] { return calls > 0; }, 10000);
   WriteWholeFile(Env("ZANTHE_REPORT"),
-                 "calls=" + std::to_string(calls) +
-                     " window=" + std::to_string(reinterpret_cast<std::uintptr_t>(reported)) +
-                     " parent-after=" +
+                 "calls=" + std::to_string(calls) + " window=" +
+                     std::to_string(reinterpret_cast<std::uintptr_t>(reported)) + " parent-after=" +
                      std::to_string(reinterpret_cast<std::uintptr_t>(proxy.GetParentHwnd())));
   return 0;
 }

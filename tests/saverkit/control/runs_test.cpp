@@ -12,32 +12,36 @@ namespace {
 
 std::string HandleText(HWND window) {
   char text[32];
-  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(reinterpret_cast<intptr_t>(window)));
+  std::snprintf(text, sizeof text, "%lld",
+                static_cast<long long>(reinterpret_cast<intptr_t>(window)));
   return text;
 }
 
 // Runs the test saver with the given switches and environment.
 class TSaverRun {
-public:
+ public:
   TSaverRun(const std::string& switches, std::map<std::string, std::string> environment = {}) {
     environment["ZANTHE_LOG"] = FFolder.File("saver.log");
     for (const auto& [name, value] : environment)
       SetEnvironmentVariableA(name.c_str(), value.c_str());
-    FProcess = std::make_unique<TChildProcess>("\"" + BesideSelf("testsaver.exe") + "\" " + switches);
-    for (const auto& [name, value] : environment)
-      SetEnvironmentVariableA(name.c_str(), nullptr);
+    FProcess =
+        std::make_unique<TChildProcess>("\"" + BesideSelf("testsaver.exe") + "\" " + switches);
+    for (const auto& [name, value] : environment) SetEnvironmentVariableA(name.c_str(), nullptr);
   }
   TChildProcess& Process() { return *FProcess; }
   std::string Log() const { return ReadWholeFile(FFolder.File("saver.log")); }
-  bool Logged(const std::string& line) const { return Log().find(line + "\r\n") != std::string::npos; }
+  bool Logged(const std::string& line) const {
+    return Log().find(line + "\r\n") != std::string::npos;
+  }
   HWND WaitForWindow(const char* className) {
     HWND window = nullptr;
-    PumpUntil([&] { return (window = FindProcessWindow(FProcess->ProcessId(), className)) != nullptr; },
-              60000);
+    PumpUntil(
+        [&] { return (window = FindProcessWindow(FProcess->ProcessId(), className)) != nullptr; },
+        60000);
     return window;
   }
 
-private:
+ private:
   TTempDir FFolder;
   std::unique_ptr<TChildProcess> FProcess;
 };
@@ -78,11 +82,13 @@ TEST(Runs, PreviewFillsTheHostAndEndsWithIt) {
                             nullptr, nullptr, nullptr);
   TSaverRun run("/p " + HandleText(host));
   HWND form = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    HWND proxy = GetWindow(host, GW_CHILD);
-    form = proxy ? GetWindow(proxy, GW_CHILD) : nullptr;
-    return form && IsWindowVisible(form);
-  }, 60000));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        HWND proxy = GetWindow(host, GW_CHILD);
+        form = proxy ? GetWindow(proxy, GW_CHILD) : nullptr;
+        return form && IsWindowVisible(form);
+      },
+      60000));
   char name[64] = {};
   GetClassNameA(GetParent(form), name, sizeof name);
   EXPECT_STREQ(name, "ProxyChild");
@@ -103,10 +109,12 @@ TEST(Runs, PreviewWithoutASaverShowsThePlaceholderAndEndsWithTheHost) {
                             nullptr, nullptr, nullptr);
   TSaverRun run("/p " + HandleText(host), {{"ZANTHE_NOSAVER", "1"}});
   HWND blurb = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    HWND proxy = GetWindow(host, GW_CHILD);
-    return proxy && (blurb = FindWindowExA(proxy, nullptr, "VantixBlurb", "Blurb")) != nullptr;
-  }, 60000));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        HWND proxy = GetWindow(host, GW_CHILD);
+        return proxy && (blurb = FindWindowExA(proxy, nullptr, "VantixBlurb", "Blurb")) != nullptr;
+      },
+      60000));
   RECT blurbRect, hostRect;
   GetClientRect(blurb, &blurbRect);
   GetClientRect(host, &hostRect);
@@ -121,13 +129,15 @@ TEST(Runs, PreviewInsideThePreviewHostProgram) {
   TSaverRun run("/p peekbox");
   HWND peekbox = nullptr;
   HWND form = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    peekbox = FindWindowA("Peekbox", nullptr);
-    HWND screen = peekbox ? GetWindow(peekbox, GW_CHILD) : nullptr;
-    HWND proxy = screen ? GetWindow(screen, GW_CHILD) : nullptr;
-    form = proxy ? GetWindow(proxy, GW_CHILD) : nullptr;
-    return form && IsWindowVisible(form);
-  }, 60000));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        peekbox = FindWindowA("Peekbox", nullptr);
+        HWND screen = peekbox ? GetWindow(peekbox, GW_CHILD) : nullptr;
+        HWND proxy = screen ? GetWindow(screen, GW_CHILD) : nullptr;
+        form = proxy ? GetWindow(proxy, GW_CHILD) : nullptr;
+        return form && IsWindowVisible(form);
+      },
+      60000));
   PostMessageA(peekbox, WM_CLOSE, 0, 0);
   EXPECT_TRUE(run.Process().WaitForExit(60000));
   PumpUntil([&] { return !IsWindow(peekbox); });
@@ -156,15 +166,25 @@ TEST_P(BoxRunTest, TellsTheUserAndEnds) {
   EXPECT_EQ(seen[0].Text, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, BoxRunTest,
-    testing::Values(BoxCase{"ConfigurationWithoutSettings", "/c", {{"ZANTHE_NOCONFIG", "1"}},
-                            "Screen saver", "This screen saver has no settings to configure"},
-                    BoxCase{"NoArgumentWithoutSettings", "", {{"ZANTHE_NOCONFIG", "1"}},
-                            "Screen saver", "This screen saver has no settings to configure"},
-                    BoxCase{"PasswordChangeWithoutPasswords", "/a", {{"ZANTHE_PASSWORD", "never"}},
-                            "Screen saver", "This screen saver does not use a password"}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, BoxRunTest,
+                         testing::Values(BoxCase{"ConfigurationWithoutSettings",
+                                                 "/c",
+                                                 {{"ZANTHE_NOCONFIG", "1"}},
+                                                 "Screen saver",
+                                                 "This screen saver has no settings to configure"},
+                                         BoxCase{"NoArgumentWithoutSettings",
+                                                 "",
+                                                 {{"ZANTHE_NOCONFIG", "1"}},
+                                                 "Screen saver",
+                                                 "This screen saver has no settings to configure"},
+                                         BoxCase{"PasswordChangeWithoutPasswords",
+                                                 "/a",
+                                                 {{"ZANTHE_PASSWORD", "never"}},
+                                                 "Screen saver",
+                                                 "This screen saver does not use a password"}),
+                         [](const testing::TestParamInfo<BoxCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(Runs, ConfigurationDialogEndsTheRunWhenClosed) {
   TDialogWatcher watcher(0, {"Test settings"});
@@ -183,10 +203,12 @@ TEST(Runs, ActiveConfigurationOpensOverTheSaverAndTheSaverGoesOn) {
   PostMessageA(form, WM_KEYDOWN, VK_SHIFT, 0);
   HWND dialog = nullptr;
   // The dialog is a window of its own above the saver, which owns it.
-  ASSERT_TRUE(PumpUntil([&] {
-    dialog = FindWindowA(nullptr, "Test settings");
-    return dialog && IsWindowVisible(dialog);
-  }, 60000));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        dialog = FindWindowA(nullptr, "Test settings");
+        return dialog && IsWindowVisible(dialog);
+      },
+      60000));
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), form);
   PostMessageA(dialog, WM_CLOSE, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }, 60000));

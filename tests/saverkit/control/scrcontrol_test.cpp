@@ -21,7 +21,7 @@
 namespace {
 
 class ScrControlTest : public ControlledAppTest {
-protected:
+ protected:
   void SetUp() override {
     ControlledAppTest::SetUp();
     FHost = CreateWindowA("STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr,
@@ -29,8 +29,7 @@ protected:
   }
   void TearDown() override {
     ControlledAppTest::TearDown();
-    if (IsWindow(FHost))
-      DestroyWindow(FHost);
+    if (IsWindow(FHost)) DestroyWindow(FHost);
     CurrentScrMode = smNone;
     CurrentScrPreview = CurrentScrFull = nullptr;
   }
@@ -48,22 +47,19 @@ protected:
 
 // A configuration dialog that closes itself once it is shown.
 class TClosingDialog : public TScrDialog {
-public:
+ public:
   explicit TClosingDialog(TComponent* owner) : TScrDialog(owner) { SetBounds(0, 0, 300, 200); }
   std::function<void()> OnShown;
   void WndProc(TMessage& message) override {
     if (message.Msg == WM_SHOWWINDOW && message.WParam) {
-      if (OnShown)
-        OnShown();
+      if (OnShown) OnShown();
       PostMessageA(Handle(), WM_CLOSE, 0, 0);
     }
     TScrDialog::WndProc(message);
   }
 };
 
-TComponent* MakeSaver(TComponent* owner) {
-  return new TScrForm(owner);
-}
+TComponent* MakeSaver(TComponent* owner) { return new TScrForm(owner); }
 
 TEST_F(ScrControlTest, PerformInOrderTakesCacheThenEventThenClass) {
   TScrForm* cached = NewSaver();
@@ -254,13 +250,14 @@ TEST_F(ScrControlTest, ExecuteRunsAtOnceOnlyWithoutAFormOwner) {
 
 struct PlacementCase {
   const char* name;
-  int x, y;          // where the dialog is asked for; negative: from the far edge
-  int left, top;     // where it goes; negative: from the far edge
+  int x, y;       // where the dialog is asked for; negative: from the far edge
+  int left, top;  // where it goes; negative: from the far edge
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
-class ActivePlacementTest : public ScrControlTest, public testing::WithParamInterface<PlacementCase> {};
+class ActivePlacementTest : public ScrControlTest,
+                            public testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(ActivePlacementTest, ActiveDialogIsCentredAndKeptOnTheScreen) {
   const PlacementCase& c = GetParam();
@@ -280,17 +277,18 @@ TEST_P(ActivePlacementTest, ActiveDialogIsCentredAndKeptOnTheScreen) {
 }
 
 // The dialog is 300 by 200.
-INSTANTIATE_TEST_SUITE_P(
-    Positions, ActivePlacementTest,
-    testing::Values(PlacementCase{"Centred", 400, 300, 250, 200},
-                    PlacementCase{"NearBottomRight", -10, -10, -300, -200},
-                    PlacementCase{"NearTopLeft", 20, 30, 0, 0}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Positions, ActivePlacementTest,
+                         testing::Values(PlacementCase{"Centred", 400, 300, 250, 200},
+                                         PlacementCase{"NearBottomRight", -10, -10, -300, -200},
+                                         PlacementCase{"NearTopLeft", 20, 30, 0, 0}),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
+                           return info.param.name;
+                         });
 
 // A dialog that the user moves while it is shown, and then closes; it notes
 // where it was each time it was shown.
 class TMovedDialog : public TClosingDialog {
-public:
+ public:
   using TClosingDialog::TClosingDialog;
   POINT MoveTo{-1, -1};
   std::vector<POINT> ShownAt;
@@ -362,8 +360,7 @@ TEST_F(ScrControlTest, ACachedFormOutlivingTheControllerEndsWithItsOwnHandler) {
 LPARAM ImpostorAnswer = 0;
 
 LRESULT CALLBACK ImpostorProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == SCR_MESSAGE && wparam == SCR_GETOBJECT)
-    return ImpostorAnswer;
+  if (msg == SCR_MESSAGE && wparam == SCR_GETOBJECT) return ImpostorAnswer;
   return DefWindowProcA(window, msg, wparam, lparam);
 }
 
@@ -488,17 +485,13 @@ TEST_F(ScrControlTest, ChangingThePasswordUsesTheSaversFormOrSaysThereIsNone) {
 
 // The saver's extra settings, made by a class the saver registers.
 class TTestExtras : public TScrExtraSettings {
-public:
+ public:
   using TScrExtraSettings::TScrExtraSettings;
 };
 
-TComponent* MakeExtras(TComponent* owner) {
-  return new TTestExtras(owner);
-}
+TComponent* MakeExtras(TComponent* owner) { return new TTestExtras(owner); }
 
-TComponent* MakeDialog(TComponent* owner) {
-  return new TClosingDialog(owner);
-}
+TComponent* MakeDialog(TComponent* owner) { return new TClosingDialog(owner); }
 
 TEST_F(ScrControlTest, RegisteredClassesServeTheRolesThatNothingElseServes) {
   FControl->ExecuteCN(MakeSaver, MakeDialog, MakeExtras);
@@ -511,7 +504,9 @@ TEST_F(ScrControlTest, RegisteredClassesServeTheRolesThatNothingElseServes) {
   EXPECT_EQ(extras->Owner(), FApplication.get());
   // An event that supplies its own object comes before the class.
   TTestExtras* own = nullptr;
-  FControl->DoExtras = [&](TComponent*, TObject*& result) { result = own = new TTestExtras(nullptr); };
+  FControl->DoExtras = [&](TComponent*, TObject*& result) {
+    result = own = new TTestExtras(nullptr);
+  };
   EXPECT_EQ(FControl->PerformExtras(&settings), own);
   // The extras made here go before the settings object they refer to, and
   // without telling it: it keeps the extras it made for itself.

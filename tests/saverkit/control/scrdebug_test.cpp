@@ -52,7 +52,7 @@ struct LevelCase {
   const char* name;
   TTraceLevel level;
   const char* arguments;
-  bool keepsOldAfterMessage;  // the file is still untouched after a tlMsg line
+  bool keepsOldAfterMessage;       // the file is still untouched after a tlMsg line
   std::vector<std::string> lines;  // "START" stands for the start-of-run line
 };
 
@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"Msg", tlMsg, "/s", false, {"(starting log)", "START", "m1", "u1", "e1"}},
         LevelCase{"Usr", tlUsr, "/s", true, {"u1", "e1"}},
         // The file is emptied only by the first line that is written.
-        LevelCase{"Err", tlErr, "/s", true, {"e1"}},
-        LevelCase{"None", tlNone, "/s", true, {"old"}},
+        LevelCase{"Err", tlErr, "/s", true, {"e1"}}, LevelCase{"None", tlNone, "/s", true, {"old"}},
         // Previews append to the log of the run that started them.
         LevelCase{"PreviewAppends", tlAll, "/p 12345", true, {"old", "START", "m1", "u1", "e1"}},
         LevelCase{"PreviewWithPrefixes", tlAll, "-/L:7", true, {"old", "START", "m1", "u1", "e1"}},
-        LevelCase{"NotAPreview", tlAll, "/c 7", false, {"(starting log)", "START", "m1", "u1", "e1"}}),
+        LevelCase{
+            "NotAPreview", tlAll, "/c 7", false, {"(starting log)", "START", "m1", "u1", "e1"}}),
     [](const testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 TEST(Log, UnclosedQuoteInTheCommandLineStartsFresh) {
@@ -164,17 +164,16 @@ TEST_P(LogWindowTest, AppearsOnlyInDebugRunsAndPopsUpOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, LogWindowTest,
-    testing::Values(
-        WindowCase{"Debug", true, "/s",
-                   "msg: exists=1 visible=0\nerror: exists=1 visible=1\n"
-                   "closed, error: exists=1 visible=0\nuser: exists=1 visible=0\n"
-                   "text=(starting log)|START|m1|e1|e2|u1|"},
-        WindowCase{"NotDebug", false, "/s",
-                   "msg: exists=0 visible=0\nerror: exists=0 visible=0\n"
-                   "closed, error: exists=0 visible=0\nuser: exists=0 visible=0\n"},
-        WindowCase{"DebugPreview", true, "/p 12345",
-                   "msg: exists=0 visible=0\nerror: exists=0 visible=0\n"
-                   "closed, error: exists=0 visible=0\nuser: exists=0 visible=0\n"}),
+    testing::Values(WindowCase{"Debug", true, "/s",
+                               "msg: exists=1 visible=0\nerror: exists=1 visible=1\n"
+                               "closed, error: exists=1 visible=0\nuser: exists=1 visible=0\n"
+                               "text=(starting log)|START|m1|e1|e2|u1|"},
+                    WindowCase{"NotDebug", false, "/s",
+                               "msg: exists=0 visible=0\nerror: exists=0 visible=0\n"
+                               "closed, error: exists=0 visible=0\nuser: exists=0 visible=0\n"},
+                    WindowCase{"DebugPreview", true, "/p 12345",
+                               "msg: exists=0 visible=0\nerror: exists=0 visible=0\n"
+                               "closed, error: exists=0 visible=0\nuser: exists=0 visible=0\n"}),
     [](const testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
 TEST(Log, UserLevelPopsUpTheWindowLikeAnError) {
@@ -220,8 +219,7 @@ HWND FindLogWindow() {
       [](HWND window, LPARAM data) -> BOOL {
         char caption[64] = {};
         GetWindowTextA(window, caption, sizeof caption);
-        if (std::string(caption) == "Vantix error log")
-          *reinterpret_cast<HWND*>(data) = window;
+        if (std::string(caption) == "Vantix error log") *reinterpret_cast<HWND*>(data) = window;
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&found));
@@ -238,17 +236,14 @@ std::string WindowState(const char* moment) {
 // written as START.
 std::string LogWindowText() {
   HWND window = FindLogWindow();
-  if (!window)
-    return "";
+  if (!window) return "";
   char text[2048] = {};
   GetWindowTextA(GetWindow(window, GW_CHILD), text, sizeof text);
   std::string lines = text;
   std::string start = "****** NEW RUN STARTED ****";
   size_t at = lines.find(start);
-  if (at != std::string::npos)
-    lines.replace(at, lines.find("\r\n", at) - at, "START");
-  for (size_t crlf; (crlf = lines.find("\r\n")) != std::string::npos;)
-    lines.replace(crlf, 2, "|");
+  if (at != std::string::npos) lines.replace(at, lines.find("\r\n", at) - at, "START");
+  for (size_t crlf; (crlf = lines.find("\r\n")) != std::string::npos;) lines.replace(crlf, 2, "|");
   return "text=" + lines;
 }
 
@@ -282,8 +277,7 @@ int RunScenarioInProcess(const std::string& scenario) {
     report += WindowState("msg");
     ScrDebug(tlErr, "e1");
     report += WindowState("error");
-    if (HWND window = FindLogWindow())
-      SendMessageA(window, WM_CLOSE, 0, 0);
+    if (HWND window = FindLogWindow()) SendMessageA(window, WM_CLOSE, 0, 0);
     ScrDebug(tlErr, "e2");
     report += WindowState("closed, error");
     ScrDebug(tlUsr, "u1");
@@ -303,9 +297,9 @@ int RunScenarioInProcess(const std::string& scenario) {
     report += WindowState("user");
   } else if (scenario == "terminate") {
     bool isDebug = Env("ZANTHE_DEBUG") == "1";
-    if (isDebug)
-      ScrDebug(tlErr, "e1");
-    new TLater(&application, [] { ScrTerminate(); }, 10);
+    if (isDebug) ScrDebug(tlErr, "e1");
+    new TLater(
+        &application, [] { ScrTerminate(); }, 10);
     if (isDebug) {
       // Runs inside the modal loop of the log window: the run has not ended,
       // a second ScrTerminate does nothing, and the user closes the window.

@@ -22,7 +22,7 @@ namespace {
 
 // The general screen-saver values, put back as they were after each test.
 class TGeneralValues : public TBorrowedKey {
-public:
+ public:
   TGeneralValues() : TBorrowedKey(kScreenSaversKey) {}
   void Set(const char* name, DWORD value) { TBorrowedKey::Set(name, REG_DWORD, DwordBytes(value)); }
 };
@@ -30,7 +30,7 @@ public:
 // A dialog that answers by itself each time it is shown modally, taking its
 // answers in order. The controller keeps it and shows it again next time.
 class TAnsweringDialog : public TForm {
-public:
+ public:
   TAnsweringDialog(TComponent* owner, std::vector<TModalResult> answers)
       : TForm(owner), FAnswers(std::move(answers)) {
     SetBounds(10, 10, 100, 60);
@@ -40,20 +40,18 @@ public:
   void WndProc(TMessage& message) override {
     if (message.Msg == WM_SHOWWINDOW && message.WParam) {
       ++Shown;
-      if (OnShown)
-        OnShown();
+      if (OnShown) OnShown();
       SetTimer(Handle(), 1, 10, nullptr);
     } else if (message.Msg == WM_TIMER) {
       KillTimer(Handle(), 1);
       SetModalResult(FAnswers.empty() ? mrCancel : FAnswers.front());
-      if (!FAnswers.empty())
-        FAnswers.erase(FAnswers.begin());
+      if (!FAnswers.empty()) FAnswers.erase(FAnswers.begin());
       return;
     }
     TForm::WndProc(message);
   }
 
-private:
+ private:
   std::vector<TModalResult> FAnswers;
 };
 
@@ -77,7 +75,7 @@ POINT TFakeCursor::Position{0, 0};
 bool TFakeCursor::Fails = false;
 
 class ScrFormTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FValues.Set("Mouse Threshold", 10);
     FValues.Set("Password Delay", 0);
@@ -432,10 +430,9 @@ struct TReadOnlyRegistry {
   using TOpen = LONG(WINAPI*)(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
   static TOpen Original;
   static LONG WINAPI Open(HKEY parent, LPCSTR path, DWORD options, REGSAM access, PHKEY key) {
-    constexpr REGSAM kWriting = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | WRITE_DAC |
-                                WRITE_OWNER | DELETE;
-    if (access & kWriting)
-      return ERROR_ACCESS_DENIED;
+    constexpr REGSAM kWriting =
+        KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | WRITE_DAC | WRITE_OWNER | DELETE;
+    if (access & kWriting) return ERROR_ACCESS_DENIED;
     return Original(parent, path, options, access, key);
   }
 };
@@ -467,8 +464,7 @@ TEST_F(ScrFormTest, GeneralValuesThatAreMissingTakeTheirDefaults) {
   FControl->AllowActiveConfig = true;
   for (const Case& c : cases) {
     FValues.Delete();
-    if (c.keyExists)
-      FValues.Set("Unrelated", 0);
+    if (c.keyExists) FValues.Set("Unrelated", 0);
     TScrForm form(FApplication.get());
     EXPECT_EQ(form.PasswordDelay(), c.delay) << c.name;
     EXPECT_EQ(form.MouseThreshold(), c.threshold) << c.name;
@@ -558,16 +554,14 @@ DWORD TFakeClock::Now = 0;
 // Returns 0 when every case held, else 10 plus the number of the first case
 // that did not.
 int OldSystemPassword() {
-  if (IsNtPlatform())
-    return 1;
+  if (IsNtPlatform()) return 1;
   TGeneralValues values;
   values.Set("Password Delay", 60);
   values.Set("Mouse Threshold", 10);
   values.Set("Active Config", 1);
   TBorrowedKey desktop("Control Panel\\Desktop");
   TImportPatch clock("kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&TFakeClock::Get));
-  if (!clock.Patched())
-    return 2;
+  if (!clock.Patched()) return 2;
   struct Case {
     DWORD usePassword;
     DWORD inputAt;  // seconds after the start
@@ -615,19 +609,16 @@ int OldSystemPassword() {
     TDialogWatcher watcher;  // answers "no settings to configure"
     control->PerformFull();
     application.ProcessMessages();
-    if (!form)
-      return 3;
+    if (!form) return 3;
     TFakeClock::Now += c.inputAt * 1000;
     if (c.activeConfigFirst) {
       SendMessageA(form->Handle(), WM_KEYDOWN, VK_SHIFT, 0);
-      if (configured != 1)
-        return 10 + number;
+      if (configured != 1) return 10 + number;
       TFakeClock::Now += 10000;
     }
     SendMessageA(form->Handle(), WM_KEYDOWN, 'A', 0);
     int asked = dialog ? dialog->Shown : 0;
-    if (asked != c.asked || closed != (c.closes ? 1 : 0))
-      return 10 + number;
+    if (asked != c.asked || closed != (c.closes ? 1 : 0)) return 10 + number;
     application.ProcessMessages();
     CurrentScrMode = smNone;
     CurrentScrFull = nullptr;

@@ -26,15 +26,15 @@ std::string Format(const char* format, long long value) {
   return text;
 }
 
-long long Number(HWND window) {
-  return static_cast<long long>(reinterpret_cast<intptr_t>(window));
-}
+long long Number(HWND window) { return static_cast<long long>(reinterpret_cast<intptr_t>(window)); }
 
 class CommandLineTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    FTarget = CreateWindowA("STATIC", "target", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    HWND gone = CreateWindowA("STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    FTarget = CreateWindowA("STATIC", "target", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                            nullptr);
+    HWND gone =
+        CreateWindowA("STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     DestroyWindow(gone);
     FGone = gone;
     FFront = CreateWindowA("STATIC", "front", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
@@ -62,12 +62,12 @@ protected:
 
   HWND Expected(TExpectedWindow window) {
     switch (window) {
-    case ewTarget:
-      return FTarget;
-    case ewForeground:
-      return FFront;
-    case ewNull:
-      break;
+      case ewTarget:
+        return FTarget;
+      case ewForeground:
+        return FFront;
+      case ewNull:
+        break;
     }
     return nullptr;
   }
@@ -162,14 +162,15 @@ TEST(CommandLine, NullCommandLineFails) {
 
 // The preview host: started when it is not running, found when it is.
 class PeekboxTest : public CommandLineTest {
-protected:
+ protected:
   void TearDown() override {
     ClosePeekbox();
     CommandLineTest::TearDown();
   }
   static int CountHosts() {
     int count = 0;
-    for (HWND w = FindWindowA("Peekbox", nullptr); w; w = FindWindowExA(nullptr, w, "Peekbox", nullptr))
+    for (HWND w = FindWindowA("Peekbox", nullptr); w;
+         w = FindWindowExA(nullptr, w, "Peekbox", nullptr))
       ++count;
     return count;
   }
@@ -185,7 +186,8 @@ TEST_F(PeekboxTest, KeywordStartsTheHostThenFindsTheRunningOne) {
   ClosePeekbox();
   ASSERT_EQ(CountHosts(), 0);
   TDialogWatcher watcher;
-  for (const char* line : {"zanthe.scr /p peekbox", "zanthe.scr /p Peekbox", "zanthe.scr -l:PEEKBOX"}) {
+  for (const char* line :
+       {"zanthe.scr /p peekbox", "zanthe.scr /p Peekbox", "zanthe.scr -l:PEEKBOX"}) {
     TScrMode mode = smNone;
     HWND window = nullptr;
     ASSERT_TRUE(ParseCommandLine(line, mode, window)) << line;
@@ -230,7 +232,8 @@ TEST_F(PeekboxTest, TheHostIsLookedForBesideTheProgramAndOnThePathOnly) {
   TTempDir home, current;
   std::string copy = home.File("wanderer.exe");
   ASSERT_TRUE(CopyFileA(SelfPath().c_str(), copy.c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(BesideSelf("Peekbox.exe").c_str(), current.File("Peekbox.exe").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileA(BesideSelf("Peekbox.exe").c_str(), current.File("Peekbox.exe").c_str(), FALSE));
   char path[32768] = {};
   GetEnvironmentVariableA("PATH", path, sizeof path);
   struct Case {
@@ -273,7 +276,8 @@ TEST_F(CommandLineTest, ChildProcessParsesItsOwnCommandLine) {
   } cases[] = {
       {"", "ok=1 mode=6 window=0"},
       {"/s", "ok=1 mode=1 window=0"},
-      {"/p " + Format("%lld", Number(FTarget)), "ok=1 mode=4 window=" + Format("%lld", Number(FTarget))},
+      {"/p " + Format("%lld", Number(FTarget)),
+       "ok=1 mode=4 window=" + Format("%lld", Number(FTarget))},
       {"/q", "ok=0"},
   };
   TTempDir folder;
@@ -293,12 +297,12 @@ TEST(Accessors, AbortSilentlyAndLogWhenTheirValueIsMissing) {
   ASSERT_TRUE(result.Started);
   EXPECT_FALSE(result.TimedOut);
   EXPECT_EQ(result.ExitCode, 5u);
-  EXPECT_EQ(result.DebugStrings, (std::vector<std::string>{
-                                     "Access to ScrControl; but it hasn't yet been defined.",
-                                     "Access to ScrMode; but it hasn't yet been defined!",
-                                     "Access to ScrPreview; but it is not defined!",
-                                     "Access to ScrFull; but it is not defined!",
-                                     "Access to ScrConfig; but it is not defined!"}));
+  EXPECT_EQ(result.DebugStrings,
+            (std::vector<std::string>{"Access to ScrControl; but it hasn't yet been defined.",
+                                      "Access to ScrMode; but it hasn't yet been defined!",
+                                      "Access to ScrPreview; but it is not defined!",
+                                      "Access to ScrFull; but it is not defined!",
+                                      "Access to ScrConfig; but it is not defined!"}));
 }
 
 TEST(Taskbar, ApplicationWindowBecomesAHiddenToolWindow) {
@@ -321,8 +325,7 @@ int RunScenarioInProcess(const std::string& scenario) {
     HWND window = nullptr;
     bool ok = ParseCommandLine(mode, window);
     std::string report = "ok=" + std::to_string(ok);
-    if (ok)
-      report += " mode=" + std::to_string(mode) + " window=" + std::to_string(Number(window));
+    if (ok) report += " mode=" + std::to_string(mode) + " window=" + std::to_string(Number(window));
     WriteWholeFile(std::getenv("ZANTHE_REPORT"), report);
     return 0;
   }

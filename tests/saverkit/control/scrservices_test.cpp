@@ -35,18 +35,18 @@ enum TPresence { pAbsent, pBare, pInactive, pActive, pActiveSeven };
 
 void Place(const std::string& name, TPresence presence) {
   switch (presence) {
-  case pAbsent:
-    ASSERT_TRUE(RemoveStandin(name));
-    return;
-  case pBare:
-    ASSERT_TRUE(InstallStandin(name, kBareDll));
-    return;
-  case pInactive:
-  case pActive:
-  case pActiveSeven:
-    ASSERT_TRUE(InstallStandin(name));
-    TStandinState(name).SetActive(presence == pInactive ? 0 : presence == pActive ? 1 : 7);
-    return;
+    case pAbsent:
+      ASSERT_TRUE(RemoveStandin(name));
+      return;
+    case pBare:
+      ASSERT_TRUE(InstallStandin(name, kBareDll));
+      return;
+    case pInactive:
+    case pActive:
+    case pActiveSeven:
+      ASSERT_TRUE(InstallStandin(name));
+      TStandinState(name).SetActive(presence == pInactive ? 0 : presence == pActive ? 1 : 7);
+      return;
   }
 }
 
@@ -55,7 +55,7 @@ bool Answers(TPresence presence) {
 }
 
 class ServicesTest : public testing::Test {
-protected:
+ protected:
   void TearDown() override { ScrServiceLibraries = TScrServiceLibraries(); }
   TStandinScope FStandins;
 };
@@ -96,8 +96,7 @@ TEST_P(AgentTest, ChangeNoticeGoesToEveryLibraryThatTakesIt) {
   Place(kCornerdDll, c.cornerd);
   NotifyScreenSaverChanged();
   EXPECT_EQ(TStandinState(kSageDll).Calls("Screen_Saver_Changed"), Answers(c.sage) ? 1u : 0u);
-  EXPECT_EQ(TStandinState(kCornerdDll).Calls("Screen_Saver_Changed"),
-            Answers(c.cornerd) ? 1u : 0u);
+  EXPECT_EQ(TStandinState(kCornerdDll).Calls("Screen_Saver_Changed"), Answers(c.cornerd) ? 1u : 0u);
   EXPECT_EQ(TStandinState(kSageDll).Calls("System_Agent_Detect"), 0u);
   EXPECT_FALSE(ModuleLoaded(kSageDll));
   EXPECT_FALSE(ModuleLoaded(kCornerdDll));
@@ -126,7 +125,7 @@ struct VerifyCase {
 };
 
 class VerifyTest : public ServicesTest, public testing::WithParamInterface<VerifyCase> {
-protected:
+ protected:
   TTempDir FFolder;
 };
 
@@ -138,8 +137,8 @@ TEST_P(VerifyTest, AsksTheProviderOrLetsTheUserPass) {
   TStandinState(kPasswordCpl).SetAnswer(c.answer);
   std::string logFile = FFolder.File("verify.log");
   ScrSetupDebug(logFile, tlAll, true, false);
-  HWND parent = CreateWindowA("STATIC", "parent", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              nullptr, nullptr);
+  HWND parent =
+      CreateWindowA("STATIC", "parent", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(DefaultVerifyPasswordDialog(parent), c.accepted);
   TStandinState state(kPasswordCpl);
   if (c.presence == pInactive) {
@@ -149,23 +148,37 @@ TEST_P(VerifyTest, AsksTheProviderOrLetsTheUserPass) {
   EXPECT_FALSE(ModuleLoaded(kPasswordCpl));
   DestroyWindow(parent);
   std::string expected = "(starting log)\r\n";
-  for (const std::string& line : c.log)
-    expected += line + "\r\n";
+  for (const std::string& line : c.log) expected += line + "\r\n";
   EXPECT_EQ(ReadWholeFile(logFile), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, VerifyTest,
     testing::Values(
-        VerifyCase{"Refused", pInactive, 0, false,
+        VerifyCase{"Refused",
+                   pInactive,
+                   0,
+                   false,
                    {kAbout, "DefaultVerifyPasswordDialog: verifypwd returned FALSE."}},
-        VerifyCase{"Accepted", pInactive, 1, true,
+        VerifyCase{"Accepted",
+                   pInactive,
+                   1,
+                   true,
                    {kAbout, "DefaultVerifyPasswordDialog: verifypwd returned TRUE!"}},
-        VerifyCase{"AnyNonzeroAccepts", pInactive, 0x100, true,
+        VerifyCase{"AnyNonzeroAccepts",
+                   pInactive,
+                   0x100,
+                   true,
                    {kAbout, "DefaultVerifyPasswordDialog: verifypwd returned TRUE!"}},
-        VerifyCase{"NoProvider", pAbsent, 0, true,
+        VerifyCase{"NoProvider",
+                   pAbsent,
+                   0,
+                   true,
                    {"DefaultVerifyPasswordDialog: unable to load pwd-provider library. Aborting"}},
-        VerifyCase{"NoEntryPoint", pBare, 0, true,
+        VerifyCase{"NoEntryPoint",
+                   pBare,
+                   0,
+                   true,
                    {"DefaultVerifyPasswordDialog: could not get verifypw proc address. "
                     "Aborting"}}),
     [](const testing::TestParamInfo<VerifyCase>& info) { return info.param.name; });
@@ -179,8 +192,7 @@ struct ChangeCase {
   bool called;
 };
 
-class ChangePasswordTest : public ServicesTest,
-                           public testing::WithParamInterface<ChangeCase> {};
+class ChangePasswordTest : public ServicesTest, public testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(ChangePasswordTest, CallsTheSystemDialogForTheScreenSaver) {
   const ChangeCase& c = GetParam();
@@ -189,8 +201,8 @@ TEST_P(ChangePasswordTest, CallsTheSystemDialogForTheScreenSaver) {
   else
     ASSERT_TRUE(RemoveStandin(c.library));
   ScrServiceLibraries.PasswordChange = c.library;
-  HWND parent = CreateWindowA("STATIC", "parent", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              nullptr, nullptr);
+  HWND parent =
+      CreateWindowA("STATIC", "parent", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   DefaultChangePasswordDialog(parent);
   TStandinState state(c.library);
   EXPECT_EQ(state.Calls("PwdChangePasswordA"), c.called ? 1u : 0u);
@@ -201,8 +213,7 @@ TEST_P(ChangePasswordTest, CallsTheSystemDialogForTheScreenSaver) {
   }
   EXPECT_FALSE(ModuleLoaded(c.library));
   DestroyWindow(parent);
-  if (c.from && std::string(c.library) != kMprStandin)
-    RemoveStandin(c.library);
+  if (c.from && std::string(c.library) != kMprStandin) RemoveStandin(c.library);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ServicesTest, ALibraryNameWithAFolderIsNeverLoaded) {
   TTempDir folder;
-  ASSERT_TRUE(CopyFileA((StandinStore() + "\\" + kSageDll).c_str(),
-                        folder.File(kSageDll).c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileA((StandinStore() + "\\" + kSageDll).c_str(), folder.File(kSageDll).c_str(), FALSE));
   Place(kSageDll, pAbsent);
   Place(kCornerdDll, pAbsent);
   TStandinState(kSageDll).SetActive(1);
@@ -270,8 +281,8 @@ TEST_P(PlantedTest, OnlyTheSystemDirectoryCounts) {
   TTempDir folder;
   const char* planted[] = {kSageDll, kCornerdDll, kPasswordCpl};
   for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA((StandinStore() + "\\" + name).c_str(), folder.File(name).c_str(),
-                          FALSE));
+    ASSERT_TRUE(
+        CopyFileA((StandinStore() + "\\" + name).c_str(), folder.File(name).c_str(), FALSE));
     if (!c.systemCopies) {
       ASSERT_TRUE(RemoveStandin(name));
     }
@@ -302,8 +313,7 @@ TEST_P(PlantedTest, OnlyTheSystemDirectoryCounts) {
       EXPECT_EQ(state.LoadedFrom(), "");
     }
   }
-  if (c.programFolder)
-    DeleteFileA(program.c_str());
+  if (c.programFolder) DeleteFileA(program.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PlantedTest,
@@ -343,8 +353,7 @@ bool WaitForFocus(HWND dialog) {
 // Waits until the dialog is gone; true when it went by itself.
 bool WaitForClosing(HWND dialog) {
   for (int i = 0; i < 500; ++i) {
-    if (!IsWindow(dialog))
-      return true;
+    if (!IsWindow(dialog)) return true;
     Sleep(10);
   }
   return false;
@@ -369,26 +378,25 @@ TEST_P(AboutTest, ReturnsOneForOkAndTwoForCancel) {
     seenOwner = GetWindow(dialog, GW_OWNER);
     focused = WaitForFocus(dialog);
     switch (c.action) {
-    case aaClickOk:
-      PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-      break;
-    case aaEnter:
-      Key(VK_RETURN);
-      break;
-    case aaSpace:
-      Key(VK_SPACE);
-      break;
-    case aaEscape:
-      Key(VK_ESCAPE);
-      break;
-    case aaCloseBox:
-      PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-      break;
+      case aaClickOk:
+        PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        break;
+      case aaEnter:
+        Key(VK_RETURN);
+        break;
+      case aaSpace:
+        Key(VK_SPACE);
+        break;
+      case aaEscape:
+        Key(VK_ESCAPE);
+        break;
+      case aaCloseBox:
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
     }
     closed = WaitForClosing(dialog);
     // A box that did not react is closed all the same: a failure, not a hang.
-    if (!closed)
-      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    if (!closed) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   int result = DefaultAboutDialog(owner);
   EXPECT_TRUE(probe.Wait());
@@ -399,15 +407,12 @@ TEST_P(AboutTest, ReturnsOneForOkAndTwoForCancel) {
   DestroyWindow(owner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, AboutTest,
-                         testing::Values(AboutCase{"ClickOk", aaClickOk, 1},
-                                         AboutCase{"Enter", aaEnter, 1},
-                                         AboutCase{"SpaceOnTheFocusedOk", aaSpace, 1},
-                                         AboutCase{"Escape", aaEscape, 2},
-                                         AboutCase{"CloseBox", aaCloseBox, 2}),
-                         [](const testing::TestParamInfo<AboutCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AboutTest,
+    testing::Values(AboutCase{"ClickOk", aaClickOk, 1}, AboutCase{"Enter", aaEnter, 1},
+                    AboutCase{"SpaceOnTheFocusedOk", aaSpace, 1}, AboutCase{"Escape", aaEscape, 2},
+                    AboutCase{"CloseBox", aaCloseBox, 2}),
+    [](const testing::TestParamInfo<AboutCase>& info) { return info.param.name; });
 
 TEST(About, DialogIsLaidOutAsDesigned) {
   struct {

@@ -40,18 +40,17 @@ TEST(TickWait, IsWhatIsLeftOfTheIntervalCountedFromTheStartOfTheTick) {
       {"late across the wrap", 0xFFFFFFF0, 0x10, 0x5, 0},
       {"longer than half the count", 5, 0xFFFFFFF0, 10, 0xFFFFFFEB},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TickWait(c.t0, c.interval, c.t1), c.wait) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(TickWait(c.t0, c.interval, c.t1), c.wait) << c.name;
 }
 
 // An owner in a form designer: what it creates is designing too.
 class TDesigner : public TComponent {
-public:
+ public:
   explicit TDesigner(TComponent* owner) : TComponent(owner) { SetState(csDesigning); }
 };
 
 class ScrTimerTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ScrSetupDebug(FFolder.File("scr.log"), tlAll, true, false);
     FApplication = std::make_unique<TApplication>();
@@ -237,8 +236,7 @@ TEST_F(ScrTimerTest, AHandlerEndsTheTicksThroughTheIntervalItLeaves) {
   // The worker gets the interval as it is after the tick.
   TScrTimer* timer = NewTimer("Counted", 1);
   timer->SetOnTimer([&](TObject*) {
-    if (++FTicks == 3)
-      timer->SetInterval(kTickNoMore);
+    if (++FTicks == 3) timer->SetInterval(kTickNoMore);
   });
   ASSERT_TRUE(PumpUntilNoMiser());
   EXPECT_EQ(FTicks, 3);
@@ -278,9 +276,9 @@ TEST_F(ScrTimerTest, DisablingLetsTheWorkerGoAndEnablingStartsANewOne) {
   timer->SetEnabled(false);
   EXPECT_EQ(timer->ThreadData(), nullptr);
   EXPECT_GE(Position("ScrTimer Toggled stop: destroying timer..."), 0);
-  EXPECT_GE(Position("ScrTimer Toggled stop: we have left thread " + first +
-                     " to its own devices. ***"),
-            0);
+  EXPECT_GE(
+      Position("ScrTimer Toggled stop: we have left thread " + first + " to its own devices. ***"),
+      0);
   ASSERT_TRUE(PumpUntilNoMiser());
   EXPECT_GE(Position("Thread " + first + " coming to an end. Deleted thread-data. +++"), 0);
   int ticks = FTicks;
@@ -385,16 +383,16 @@ TEST_F(ScrTimerTest, StoppingWakesAWorkerThatWaitsOutALongInterval) {
     // Let the worker settle into its wait.
     PumpUntil([] { return false; }, 200);
     switch (stop) {
-    case Disabled:
-      timer->SetEnabled(false);
-      break;
-    case Destroyed:
-      delete timer;
-      break;
-    case WithTheApplication:
-      FApplication.reset();
-      FOwner = nullptr;
-      break;
+      case Disabled:
+        timer->SetEnabled(false);
+        break;
+      case Destroyed:
+        delete timer;
+        break;
+      case WithTheApplication:
+        FApplication.reset();
+        FOwner = nullptr;
+        break;
     }
     // Far less than the interval, far more than a loaded machine needs.
     EXPECT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0) << stop;

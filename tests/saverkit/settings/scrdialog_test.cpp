@@ -16,19 +16,19 @@
 namespace {
 
 class TDerivedSettings : public TScrSettings {
-public:
+ public:
   using TScrSettings::TScrSettings;
 };
 
 class TDerivedGeneral : public TScrGeneral {
-public:
+ public:
   using TScrGeneral::TScrGeneral;
 };
 
 // A dialog as a designer puts it together: two settings components, a page
 // on a panel, a monitor for the corners and one for the preview.
 class TTestDialog : public TScrDialog {
-public:
+ public:
   explicit TTestDialog(TComponent* owner, TScrMode purpose = smConfig) : TScrDialog(owner, 0) {
     Purpose = purpose;
     SetBounds(0, 0, 600, 420);
@@ -56,21 +56,19 @@ public:
 };
 
 class ScrDialogTest : public SettingsTest {
-protected:
+ protected:
   TTestDialog* NewDialog(TScrMode purpose = smConfig) {
     return Construct<TTestDialog>(FApplication.get(), purpose);
   }
   static std::vector<UINT> MenuIds(HWND window) {
     std::vector<UINT> ids;
     HMENU menu = GetSystemMenu(window, FALSE);
-    for (int i = 0; i < GetMenuItemCount(menu); ++i)
-      ids.push_back(GetMenuItemID(menu, i));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
     return ids;
   }
   static int Count(const std::vector<UINT>& ids, UINT id) {
     int count = 0;
-    for (UINT each : ids)
-      count += each == id;
+    for (UINT each : ids) count += each == id;
     return count;
   }
 };
@@ -132,8 +130,10 @@ TEST_F(ScrDialogTest, TheWindowHasAFixedDialogFrameAndTheProgramsIcon) {
   EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), DWORD(WS_CAPTION | WS_SYSMENU));
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CHILD | WS_POPUP), 0u);
   EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
-  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0)), FApplication->Icon());
-  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0)), FApplication->Icon());
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0)),
+            FApplication->Icon());
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0)),
+            FApplication->Icon());
 }
 
 TEST_F(ScrDialogTest, TheAboutItemIsAddedOnceOrNotAtAll) {
@@ -141,8 +141,7 @@ TEST_F(ScrDialogTest, TheAboutItemIsAddedOnceOrNotAtAll) {
     FControl->DisableAboutMenuItem = disabled;
     TTestDialog* dialog = NewDialog();
     HWND window = dialog->Handle();
-    for (int refresh = 0; refresh < 3; ++refresh)
-      SendMessageA(window, SCR_MESSAGE, SCR_EXECUTE, 0);
+    for (int refresh = 0; refresh < 3; ++refresh) SendMessageA(window, SCR_MESSAGE, SCR_EXECUTE, 0);
     std::vector<UINT> ids = MenuIds(window);
     EXPECT_EQ(Count(ids, kAboutItemId), disabled ? 0 : 1) << disabled;
     EXPECT_EQ(Count(ids, kAboutSeparatorId), disabled ? 0 : 1) << disabled;
@@ -199,8 +198,9 @@ TEST_F(ScrDialogTest, ExecutingWithoutAControllerEndsTheRun) {
   SendMessageA(window, SCR_MESSAGE, SCR_EXECUTE, 0);
   CurrentScrControl = controller;
   ScrSetupDebug(kDebuggerOutput, tlErr, false, false);
-  EXPECT_NE(ReadWholeFile(log).find("We've got to creating the dialog Lost, and there's still no ScrControl "
-                                    "object. What's up?"),
+  EXPECT_NE(ReadWholeFile(log).find(
+                "We've got to creating the dialog Lost, and there's still no ScrControl "
+                "object. What's up?"),
             std::string::npos);
   FApplication->ProcessMessages();
   EXPECT_TRUE(FApplication->Terminated());

@@ -16,7 +16,7 @@
 namespace {
 
 class ScrGeneralTest : public SettingsTest {
-protected:
+ protected:
   void SetUp() override {
     SettingsTest::SetUp();
     FPage = new TScrGeneral(FDialog);
@@ -45,9 +45,11 @@ protected:
 };
 
 TEST_F(ScrGeneralTest, BuildsItsThirteenControlsOwnedByTheDialog) {
-  const char* names[] = {"GenTxtCornersOk", "GenTxtCornersBad", "GenCornersMonitor", "GenGrpOptions",
-                         "GenTxtSensitivity", "GenCmbSensitivity", "GenTxtWait", "GenEdtWait",
-                         "GenUpdWait", "GenCmbWait", "GenTxtWaitTwo", "GenChkMute", "GenChkActive"};
+  const char* names[] = {"GenTxtCornersOk", "GenTxtCornersBad",  "GenCornersMonitor",
+                         "GenGrpOptions",   "GenTxtSensitivity", "GenCmbSensitivity",
+                         "GenTxtWait",      "GenEdtWait",        "GenUpdWait",
+                         "GenCmbWait",      "GenTxtWaitTwo",     "GenChkMute",
+                         "GenChkActive"};
   for (const char* name : names) {
     TComponent* child = FDialog->FindComponent(name);
     ASSERT_NE(child, nullptr) << name;
@@ -69,7 +71,8 @@ TEST_F(ScrGeneralTest, ShowsADelayInSecondsUpToAMinuteAndInWholeMinutesAbove) {
     const char* Shown;
     int Unit;
     DWORD ReadBack;
-  } cases[] = {{90, "1", 1, 60}, {60, "60", 0, 60}, {600, "10", 1, 600}, {0, "0", 0, 0}, {61, "1", 1, 60}};
+  } cases[] = {
+      {90, "1", 1, 60}, {60, "60", 0, 60}, {600, "10", 1, 600}, {0, "0", 0, 0}, {61, "1", 1, 60}};
   for (const TCase& c : cases) {
     FPage->SetPasswordDelay(c.Seconds);
     EXPECT_EQ(Edit()->Text(), c.Shown) << c.Seconds;
@@ -84,8 +87,8 @@ TEST_F(ScrGeneralTest, ReadsTheWaitTextAsALeadingIntegerInCNotation) {
     const char* Text;
     int Unit;
     DWORD Seconds;
-  } cases[] = {{"010", 0, 8},  {"0x1E", 0, 30},        {"none", 1, 50},         {"none", 0, 10},
-               {"", 0, 10},    {"5 more words", 1, 300}, {"  12", 0, 12},       {"7", 1, 420}};
+  } cases[] = {{"010", 0, 8}, {"0x1E", 0, 30},          {"none", 1, 50}, {"none", 0, 10},
+               {"", 0, 10},   {"5 more words", 1, 300}, {"  12", 0, 12}, {"7", 1, 420}};
   for (const TCase& c : cases) {
     Edit()->SetText(c.Text);
     Unit()->SetItemIndex(c.Unit);
@@ -280,8 +283,7 @@ TEST(ScrGeneralOldSystem, TheWaitRowFollowsThePolicy) {
 // Returns 0 when the row follows the policy, else the number of the first
 // policy that went wrong.
 int OldSystemWaitRow() {
-  if (IsNtPlatform())
-    return 1;
+  if (IsNtPlatform()) return 1;
   TApplication application;
   application.Initialize();
   TForm* main = nullptr;
@@ -302,13 +304,12 @@ int OldSystemWaitRow() {
   auto* unit = static_cast<TComboBox*>(dialog->FindComponent("GenCmbWait"));
   page->SetPasswordDelay(600);
   page->SetRequirePassword(rpNever);
-  if (!shown(false))
-    return 2;
+  if (!shown(false)) return 2;
   page->SetRequirePassword(rpNormal);
-  if (!shown(true) || !edit->Enabled() || !unit->Enabled() || edit->Text() != "10")
-    return 3;
+  if (!shown(true) || !edit->Enabled() || !unit->Enabled() || edit->Text() != "10") return 3;
   page->SetRequirePassword(rpAlways);
-  if (!shown(true) || edit->Enabled() || unit->Enabled() || edit->Text() != "0" || unit->ItemIndex() != 0)
+  if (!shown(true) || edit->Enabled() || unit->Enabled() || edit->Text() != "0" ||
+      unit->ItemIndex() != 0)
     return 4;
   return 0;
 }

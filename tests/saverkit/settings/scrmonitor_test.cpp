@@ -27,7 +27,7 @@ namespace {
 // items, then picks one with the keyboard as a user would (or closes the menu
 // when there is no choice).
 class TMenuProbe {
-public:
+ public:
   explicit TMenuProbe(std::optional<int> choice) : FChoice(choice) {
     FWindow = AllocateUtilityWindow("TMenuProbe", Procedure, this);
     SetTimer(FWindow, 1, 10, nullptr);
@@ -44,7 +44,7 @@ public:
   std::vector<std::string> Items;
   std::vector<bool> Checked;
 
-private:
+ private:
   static BOOL CALLBACK FindMenu(HWND window, LPARAM found) {
     char className[16] = {};
     GetClassNameA(window, className, sizeof className);
@@ -58,8 +58,7 @@ private:
   static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_TIMER) {
       auto* probe = reinterpret_cast<TMenuProbe*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-      if (probe)
-        probe->Look();
+      if (probe) probe->Look();
       return 0;
     }
     return DefWindowProcA(window, msg, wparam, lparam);
@@ -68,8 +67,7 @@ private:
   void Look() {
     HWND menuWindow = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindMenu, reinterpret_cast<LPARAM>(&menuWindow));
-    if (!menuWindow || Seen)
-      return;
+    if (!menuWindow || Seen) return;
     KillTimer(FWindow, 1);
     Seen = true;
     Menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
@@ -77,15 +75,15 @@ private:
       char text[64] = {};
       GetMenuStringA(Menu, static_cast<UINT>(index), text, sizeof text, MF_BYPOSITION);
       Items.push_back(text);
-      Checked.push_back((GetMenuState(Menu, static_cast<UINT>(index), MF_BYPOSITION) & MF_CHECKED) != 0);
+      Checked.push_back(
+          (GetMenuState(Menu, static_cast<UINT>(index), MF_BYPOSITION) & MF_CHECKED) != 0);
     }
     if (!FChoice) {
       EndMenu();
       return;
     }
     // The first arrow key selects the first item.
-    for (int step = 0; step <= *FChoice; ++step)
-      PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    for (int step = 0; step <= *FChoice; ++step) PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
   }
 
@@ -102,7 +100,7 @@ constexpr TScrCorner kCorners[] = {scTopLeft, scTopRight, scBottomRight, scBotto
 
 // A form on the screen with a monitor on it.
 class TMonitorStage {
-public:
+ public:
   TMonitorStage() {
     FApplication.Initialize();
     FForm = new TForm(&FApplication);
@@ -134,26 +132,23 @@ public:
   }
   std::vector<TScrCornerMode> States() const {
     std::vector<TScrCornerMode> states;
-    for (TScrCorner corner : kCorners)
-      states.push_back(Monitor->GetCornerState(corner));
+    for (TScrCorner corner : kCorners) states.push_back(Monitor->GetCornerState(corner));
     return states;
   }
 
   TScrMonitor* Monitor = nullptr;
 
-private:
+ private:
   TApplication FApplication;
   TForm* FForm = nullptr;
 };
 
-std::string MouseCorners(const std::string& letters) {
-  return letters + std::string(1, '\0');
-}
+std::string MouseCorners(const std::string& letters) { return letters + std::string(1, '\0'); }
 
 // Every test borrows the general key (no corners stored unless it says so)
 // and has the System Agent running, so that no warning interrupts a choice.
 class MonitorTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FGeneral.Remove("Mouse Corners");
     TStandinState(kSageDll).SetActive(1);
@@ -172,7 +167,8 @@ TEST_F(MonitorTest, NewMonitorIsThePictureWithDefaultCornersAtTheScreensCorners)
   RECT screen{16, 17, 169, 130};
   EXPECT_TRUE(EqualRect(&monitor->ScreenRect(), &screen));
   // The 24 by 22 images sit inside the screen, flush with its edges.
-  RECT expected[] = {{16, 17, 40, 39}, {145, 17, 169, 39}, {145, 108, 169, 130}, {16, 108, 40, 130}};
+  RECT expected[] = {
+      {16, 17, 40, 39}, {145, 17, 169, 39}, {145, 108, 169, 130}, {16, 108, 40, 130}};
   for (TScrCorner corner : kCorners) {
     SCOPED_TRACE(corner);
     EXPECT_TRUE(EqualRect(&monitor->CornerRect(corner), &expected[corner]));
@@ -201,28 +197,27 @@ TEST_P(HitTest, ClickOnACornerOpensTheMenuForIt) {
   stage.Click(c.x, c.y);
   EXPECT_EQ(probe.Seen, c.corner != kCornerCount);
   // After a miss no corner is pending, so a stray command changes nothing.
-  if (!probe.Seen)
-    stage.Command(scmNow);
+  if (!probe.Seen) stage.Command(scmNow);
   std::vector<TScrCornerMode> expected(4, scmNormal);
-  if (c.corner != kCornerCount)
-    expected[static_cast<size_t>(c.corner)] = scmNow;
+  if (c.corner != kCornerCount) expected[static_cast<size_t>(c.corner)] = scmNow;
   EXPECT_EQ(stage.States(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, HitTest,
-    testing::Values(HitCase{"TopLeftOrigin", 16, 17, scTopLeft},
-                    HitCase{"TopLeftFarEdgesCount", 40, 39, scTopLeft},
-                    HitCase{"RightOfTopLeft", 41, 39, kCornerCount},
-                    HitCase{"BelowTopLeft", 16, 40, kCornerCount},
-                    HitCase{"LeftOfTopRight", 144, 17, kCornerCount},
-                    HitCase{"TopRight", 145, 17, scTopRight},
-                    HitCase{"BottomRightFarEdges", 169, 130, scBottomRight},
-                    HitCase{"BeyondBottomRight", 170, 130, kCornerCount},
-                    HitCase{"BottomLeft", 40, 108, scBottomLeft},
-                    HitCase{"MiddleOfTheScreen", 92, 73, kCornerCount},
-                    HitCase{"OutsideTheScreen", 0, 0, kCornerCount}),
-    [](const testing::TestParamInfo<HitCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Points, HitTest,
+                         testing::Values(HitCase{"TopLeftOrigin", 16, 17, scTopLeft},
+                                         HitCase{"TopLeftFarEdgesCount", 40, 39, scTopLeft},
+                                         HitCase{"RightOfTopLeft", 41, 39, kCornerCount},
+                                         HitCase{"BelowTopLeft", 16, 40, kCornerCount},
+                                         HitCase{"LeftOfTopRight", 144, 17, kCornerCount},
+                                         HitCase{"TopRight", 145, 17, scTopRight},
+                                         HitCase{"BottomRightFarEdges", 169, 130, scBottomRight},
+                                         HitCase{"BeyondBottomRight", 170, 130, kCornerCount},
+                                         HitCase{"BottomLeft", 40, 108, scBottomLeft},
+                                         HitCase{"MiddleOfTheScreen", 92, 73, kCornerCount},
+                                         HitCase{"OutsideTheScreen", 0, 0, kCornerCount}),
+                         [](const testing::TestParamInfo<HitCase>& info) {
+                           return info.param.name;
+                         });
 
 // A corner in one mode, clicked, and an item picked from its menu.
 struct ChoiceCase {
@@ -392,7 +387,8 @@ TEST_P(OtherUseTest, OnlyACornerMonitorTakesClicksAndWritesCorners) {
   stage.Click(20, 20);
   EXPECT_FALSE(probe.Seen);
   stage.Command(scmNow);
-  EXPECT_EQ(stage.States(), (std::vector<TScrCornerMode>{scmNormal, scmNever, scmNormal, scmNormal}));
+  EXPECT_EQ(stage.States(),
+            (std::vector<TScrCornerMode>{scmNormal, scmNever, scmNormal, scmNormal}));
   monitor->WriteRegistry();
   EXPECT_FALSE(FGeneral.Get("Mouse Corners").has_value());
   EXPECT_EQ(TStandinState(kSageDll).Calls("Screen_Saver_Changed"), 0u);
@@ -466,7 +462,7 @@ TEST_F(MonitorTest, PreviewUseMakesTheScreenWindowWhenItIsMissing) {
 // A saver form that records the notifications it gets. It never makes a
 // window: without a run controller a saver form's window ends the program.
 class TNotedForm : public TScrForm {
-public:
+ public:
   using TScrForm::TScrForm;
   void NotifyChange(TScrSettings* settings, std::uint32_t code, void* data) override {
     Notes.push_back({settings, code, data});
@@ -542,10 +538,8 @@ class ReadRegistryTest : public MonitorTest, public testing::WithParamInterface<
 TEST_P(ReadRegistryTest, CornersComeFromTheGeneralKey) {
   const ReadCase& c = GetParam();
   TMonitorStage stage;
-  for (TScrCorner corner : kCorners)
-    stage.Monitor->SetCornerState(corner, scmNever);
-  if (c.stored)
-    FGeneral.Set("Mouse Corners", c.stored->Type, c.stored->Data);
+  for (TScrCorner corner : kCorners) stage.Monitor->SetCornerState(corner, scmNever);
+  if (c.stored) FGeneral.Set("Mouse Corners", c.stored->Type, c.stored->Data);
   stage.Monitor->ReadRegistry();
   EXPECT_EQ(stage.States(), c.read);
 }
@@ -554,14 +548,18 @@ const std::vector<TScrCornerMode> kAllNever(4, scmNever);
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadRegistryTest,
-    testing::Values(
-        ReadCase{"AllFourLetters", TRawValue{REG_SZ, MouseCorners("YN-Y")}, {scmNow, scmNever, scmNormal, scmNow}},
-        ReadCase{"UnknownLettersAreDefault", TRawValue{REG_SZ, MouseCorners("yxN?")},
-                 {scmNormal, scmNormal, scmNever, scmNormal}},
-        ReadCase{"ShortValueLeavesTheRestDefault", TRawValue{REG_BINARY, "Y"},
-                 {scmNow, scmNormal, scmNormal, scmNormal}},
-        ReadCase{"TooLongIsIgnored", TRawValue{REG_SZ, MouseCorners("YYYYY")}, kAllNever},
-        ReadCase{"MissingIsIgnored", std::nullopt, kAllNever}),
+    testing::Values(ReadCase{"AllFourLetters",
+                             TRawValue{REG_SZ, MouseCorners("YN-Y")},
+                             {scmNow, scmNever, scmNormal, scmNow}},
+                    ReadCase{"UnknownLettersAreDefault",
+                             TRawValue{REG_SZ, MouseCorners("yxN?")},
+                             {scmNormal, scmNormal, scmNever, scmNormal}},
+                    ReadCase{"ShortValueLeavesTheRestDefault",
+                             TRawValue{REG_BINARY, "Y"},
+                             {scmNow, scmNormal, scmNormal, scmNormal}},
+                    ReadCase{"TooLongIsIgnored", TRawValue{REG_SZ, MouseCorners("YYYYY")},
+                             kAllNever},
+                    ReadCase{"MissingIsIgnored", std::nullopt, kAllNever}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST_F(MonitorTest, ConstructionReadsTheCorners) {
@@ -617,7 +615,7 @@ constexpr std::uint32_t kSilver = 0xC0C0C0;
 
 // A monitor larger than its picture: the picture is centred, 10 pixels in.
 class PaintTest : public MonitorTest {
-protected:
+ protected:
   void SetUp() override {
     MonitorTest::SetUp();
     FStage = std::make_unique<TMonitorStage>();
@@ -646,12 +644,12 @@ TEST_F(PaintTest, PictureIsCentredOverWhatIsBehindIt) {
 
 TEST_F(PaintTest, EachCornerShowsTheImageOfItsMode) {
   TScrCornerMode modes[] = {scmNormal, scmNow, scmNever, scmNow};
-  for (TScrCorner corner : kCorners)
-    Monitor()->SetCornerState(corner, modes[corner]);
+  for (TScrCorner corner : kCorners) Monitor()->SetCornerState(corner, modes[corner]);
   for (TScrCorner corner : kCorners) {
     SCOPED_TRACE(corner);
     const RECT& rect = Monitor()->CornerRect(corner);
-    EXPECT_EQ(Painted(rect.left, rect.top, 24, 22), ResourcePixels(kCornerImages[modes[corner]], 0, 0, 24, 22));
+    EXPECT_EQ(Painted(rect.left, rect.top, 24, 22),
+              ResourcePixels(kCornerImages[modes[corner]], 0, 0, 24, 22));
   }
   // The red dot of "Never" at the image's middle.
   EXPECT_EQ(Painted(157, 119)[0], 0xFF0000u);
@@ -673,15 +671,11 @@ TEST(MonitorBitmapTest, PictureAndMaskAgree) {
   for (int y = 0; y < 170; ++y)
     for (int x = 0; x < 184; ++x) {
       size_t at = static_cast<size_t>(y * 184 + x);
-      if (mask[at] == 0xFFFFFF && picture[at] != 0)
-        ++notBlack;
-      if (mask[at] != 0xFFFFFF && mask[at] != 0)
-        ++notBinary;
+      if (mask[at] == 0xFFFFFF && picture[at] != 0) ++notBlack;
+      if (mask[at] != 0xFFFFFF && mask[at] != 0) ++notBinary;
       bool inside = x >= 16 && x < 169 && y >= 17 && y < 130;
-      if (inside && picture[at] != kTeal)
-        ++notTealInside;
-      if (!inside && picture[at] == kTeal)
-        ++tealOutside;
+      if (inside && picture[at] != kTeal) ++notTealInside;
+      if (!inside && picture[at] == kTeal) ++tealOutside;
     }
   EXPECT_EQ(notBlack, 0);
   EXPECT_EQ(notBinary, 0);
@@ -700,7 +694,7 @@ struct WarningCase {
 void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
 
 class WarningTest : public testing::TestWithParam<WarningCase> {
-protected:
+ protected:
   TStandinScope FStandins;
   TBorrowedKey FGeneral{kScreenSaversKey};
 };
@@ -723,13 +717,12 @@ const char* kWarningText =
 
 INSTANTIATE_TEST_SUITE_P(
     Agent, WarningTest,
-    testing::Values(
-        WarningCase{"Missing", "warn-missing",
-                    std::string("Screen saver|") + kWarningText + "|owner=form\n" +
-                        "boxes=1 corners=1,0,2,0 calls=4 agent=0\n"},
-        WarningCase{"StartedDuringTheWarning", "warn-started",
-                    std::string("Screen saver|") + kWarningText + "|owner=form\n" +
-                        "boxes=1 corners=1,0,2,0 calls=3 agent=1\n"}),
+    testing::Values(WarningCase{"Missing", "warn-missing",
+                                std::string("Screen saver|") + kWarningText + "|owner=form\n" +
+                                    "boxes=1 corners=1,0,2,0 calls=4 agent=0\n"},
+                    WarningCase{"StartedDuringTheWarning", "warn-started",
+                                std::string("Screen saver|") + kWarningText + "|owner=form\n" +
+                                    "boxes=1 corners=1,0,2,0 calls=3 agent=1\n"}),
     [](const testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
 
 }  // namespace
@@ -739,8 +732,7 @@ INSTANTIATE_TEST_SUITE_P(
 // while the first warning is up.
 int RunScenarioInProcess(const std::string& scenario) {
   bool startAgent = scenario == "warn-started";
-  if (!startAgent && scenario != "warn-missing")
-    return 2;
+  if (!startAgent && scenario != "warn-missing") return 2;
   std::string report;
   int boxes = 0;
   {
@@ -751,10 +743,9 @@ int RunScenarioInProcess(const std::string& scenario) {
     // Answers every box; only the first one's details are kept.
     auto answer = [&](HWND box) {
       if (seen++ == 0) {
-        first = DialogCaption(box) + "|" + MessageBoxText(box) + "|owner=" +
-                (GetWindow(box, GW_OWNER) == form ? "form" : "other");
-        if (startAgent)
-          TStandinState(kSageDll).SetActive(1);
+        first = DialogCaption(box) + "|" + MessageBoxText(box) +
+                "|owner=" + (GetWindow(box, GW_OWNER) == form ? "form" : "other");
+        if (startAgent) TStandinState(kSageDll).SetActive(1);
       }
       PostMessageA(box, WM_COMMAND, IDOK, 0);
     };

@@ -13,12 +13,10 @@ namespace {
 
 constexpr const char* kTestKey = "Software\\Orvo\\Zanthe Tests\\TScrRegistry";
 
-std::string Text(const char* bytes, size_t size) {
-  return std::string(bytes, size);
-}
+std::string Text(const char* bytes, size_t size) { return std::string(bytes, size); }
 
 class ScrRegistryTest : public testing::Test {
-protected:
+ protected:
   TOwnedKey FKey{kTestKey};
 };
 
@@ -60,16 +58,12 @@ struct TypedCase {
 };
 
 std::string ReadPrinted(TScrRegistry& registry, const std::string& kind) {
-  if (kind == "Integer")
-    return std::to_string(registry.ScrReadInteger("Value", 42));
-  if (kind == "Bool")
-    return registry.ScrReadBool("Value", true) ? "true" : "false";
-  if (kind == "Float")
-    return std::to_string(registry.ScrReadFloat("Value", 2.5));
+  if (kind == "Integer") return std::to_string(registry.ScrReadInteger("Value", 42));
+  if (kind == "Bool") return registry.ScrReadBool("Value", true) ? "true" : "false";
+  if (kind == "Float") return std::to_string(registry.ScrReadFloat("Value", 2.5));
   if (kind == "Currency")
     return std::to_string(registry.ScrReadCurrency("Value", Currency{25000}).Value);
-  if (kind == "Date")
-    return std::to_string(registry.ScrReadDate("Value", 36526.5));
+  if (kind == "Date") return std::to_string(registry.ScrReadDate("Value", 36526.5));
   return std::to_string(registry.ScrReadTime("Value", 0.25));
 }
 
@@ -77,8 +71,7 @@ class TypedReadTest : public ScrRegistryTest, public testing::WithParamInterface
 
 TEST_P(TypedReadTest, ReturnsTheValueOrStoresTheDefault) {
   const TypedCase& c = GetParam();
-  if (c.before)
-    FKey.Set("Value", c.before->Type, c.before->Data);
+  if (c.before) FKey.Set("Value", c.before->Type, c.before->Data);
   TScrRegistry registry(kTestKey);
   EXPECT_EQ(ReadPrinted(registry, c.kind), c.expected);
   EXPECT_EQ(FKey.Get("Value"), c.after);
@@ -108,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"IntegerAsText", "Integer", TRawValue{REG_SZ, "7"}, "42", kDword42},
         TypedCase{"IntegerAsBinary", "Integer", TRawValue{REG_BINARY, DwordBytes(7)}, "42",
                   kDword42},
-        TypedCase{"IntegerAsQword", "Integer", TRawValue{REG_QWORD, QwordBytes(7)}, "42",
-                  kDword42},
+        TypedCase{"IntegerAsQword", "Integer", TRawValue{REG_QWORD, QwordBytes(7)}, "42", kDword42},
         TypedCase{"BoolZero", "Bool", TRawValue{REG_DWORD, DwordBytes(0)}, "false",
                   TRawValue{REG_DWORD, DwordBytes(0)}},
         TypedCase{"BoolAnyNonzero", "Bool", TRawValue{REG_DWORD, DwordBytes(5)}, "true",
@@ -151,8 +143,7 @@ class StringReadTest : public ScrRegistryTest, public testing::WithParamInterfac
 
 TEST_P(StringReadTest, ReturnsTheTextOrStoresTheDefault) {
   const StringCase& c = GetParam();
-  if (c.before)
-    FKey.Set("Value", c.before->Type, c.before->Data);
+  if (c.before) FKey.Set("Value", c.before->Type, c.before->Data);
   TScrRegistry registry(kTestKey);
   EXPECT_EQ(registry.ScrReadString("Value", "def"), c.expected);
   EXPECT_EQ(FKey.Get("Value"), c.after);
@@ -176,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"EmptyBinary", TRawValue{REG_BINARY, ""}, "", TRawValue{REG_BINARY, ""}},
         StringCase{"Dword", TRawValue{REG_DWORD, DwordBytes(65)}, "def", kDefaultText},
         StringCase{"Binary", TRawValue{REG_BINARY, "abc"}, "def", kDefaultText},
-        StringCase{"MultiText", TRawValue{REG_MULTI_SZ, Text("a\0\0", 3)}, "def",
-                   kDefaultText}),
+        StringCase{"MultiText", TRawValue{REG_MULTI_SZ, Text("a\0\0", 3)}, "def", kDefaultText}),
     [](const testing::TestParamInfo<StringCase>& info) { return info.param.name; });
 
 TEST_F(ScrRegistryTest, ThreeLettersAreStoredWithoutANul) {
@@ -234,8 +224,9 @@ TEST_P(BinaryReadTest, FillsTheBufferByTheBinaryRule) {
     FKey.Set("Other", REG_DWORD, DwordBytes(0));  // the key exists; the value does not
   TScrRegistry registry(kTestKey);
   char buffer[4] = {'?', '?', '?', '?'};
-  EXPECT_EQ(registry.ScrReadBinaryData("Value", buffer, sizeof buffer, c.withDefault ? "DEFS" : nullptr),
-            c.expectedResult);
+  EXPECT_EQ(
+      registry.ScrReadBinaryData("Value", buffer, sizeof buffer, c.withDefault ? "DEFS" : nullptr),
+      c.expectedResult);
   EXPECT_EQ(std::string(buffer, sizeof buffer), c.expectedBuffer);
   EXPECT_EQ(FKey.Get("Value"), c.after);
 }
@@ -279,7 +270,7 @@ TEST_F(ScrRegistryTest, AKeyThatCannotBeOpenedGivesDefaultsAndSilentWrites) {
 // InitialiseRegistry works on the real general key; the fixture puts back
 // whatever was there.
 class InitialiseRegistryTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override { FKey.Delete(); }
   TBorrowedKey FKey{"Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers"};
 };
@@ -314,9 +305,7 @@ TEST_P(InitialiseValueTest, KeepsOrRewritesTheValue) {
   EXPECT_EQ(FKey.Get(c.value), c.after);
 }
 
-TRawValue Dword(std::uint32_t value) {
-  return TRawValue{REG_DWORD, DwordBytes(value)};
-}
+TRawValue Dword(std::uint32_t value) { return TRawValue{REG_DWORD, DwordBytes(value)}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, InitialiseValueTest,

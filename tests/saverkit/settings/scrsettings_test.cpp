@@ -17,7 +17,7 @@
 namespace {
 
 class ScrSettingsTest : public SettingsTest {
-protected:
+ protected:
   void SetUp() override {
     SettingsTest::SetUp();
     FSettings = new TScrSettings(FDialog);
@@ -39,8 +39,8 @@ TEST_F(ScrSettingsTest, APixelThresholdShowsItsSensitivityOnTheLinkedPage) {
   struct TCase {
     DWORD Pixels;
     TMouseThreshold Shown;
-  } cases[] = {{200, mtHigh}, {201, mtNormal}, {400, mtNormal}, {401, mtLow}, {5000, mtLow},
-               {999999, mtKeyboard_only}, {0, mtHigh}};
+  } cases[] = {{200, mtHigh}, {201, mtNormal},           {400, mtNormal}, {401, mtLow},
+               {5000, mtLow}, {999999, mtKeyboard_only}, {0, mtHigh}};
   for (const TCase& c : cases) {
     FSettings->SetMouseThreshold(c.Pixels);
     EXPECT_EQ(SensitivityFromPixels(c.Pixels), c.Shown) << c.Pixels;
@@ -175,9 +175,11 @@ TEST_F(SettingsTest, SettingsWithoutAControllerOrExtrasEndTheRun) {
   EXPECT_THROW(settings->GetExtras(), EAbort);
   ScrSetupDebug(kDebuggerOutput, tlErr, false, false);
   std::string text = ReadWholeFile(log);
-  EXPECT_NE(text.find("has been constructed, but no ScrContol exists yet!"), std::string::npos) << text;
-  EXPECT_NE(text.find("You have tried to access the extra-settings component of Lonely on form Dialog"),
-            std::string::npos)
+  EXPECT_NE(text.find("has been constructed, but no ScrContol exists yet!"), std::string::npos)
+      << text;
+  EXPECT_NE(
+      text.find("You have tried to access the extra-settings component of Lonely on form Dialog"),
+      std::string::npos)
       << text;
   FApplication->ProcessMessages();
   EXPECT_TRUE(FApplication->Terminated());
@@ -202,8 +204,7 @@ const std::pair<const char*, TRawValue> kOddValues[] = {
 TEST_F(ScrSettingsTest, WritingStoresOnlyWhatChangedSinceTheRegistryWasRead) {
   FControl->AllowMute = true;
   FControl->AllowActiveConfig = true;
-  for (const auto& [name, value] : kOddValues)
-    FGeneralKey.Set(name, value.Type, value.Data);
+  for (const auto& [name, value] : kOddValues) FGeneralKey.Set(name, value.Type, value.Data);
   Link();
   FSettings->ReadRegistry();
   auto before = FGeneralKey.All();
@@ -215,8 +216,11 @@ TEST_F(ScrSettingsTest, WritingStoresOnlyWhatChangedSinceTheRegistryWasRead) {
     std::function<void()> Change;
     std::vector<std::pair<const char*, TRawValue>> Stored;
   } cases[] = {
-      {"a threshold", [&] { FSettings->SetMouseThreshold(400); }, {{"Mouse Threshold", Dword(400)}}},
-      {"a corner", [&] { FSettings->SetcsBottomLeft(scmNow); },
+      {"a threshold",
+       [&] { FSettings->SetMouseThreshold(400); },
+       {{"Mouse Threshold", Dword(400)}}},
+      {"a corner",
+       [&] { FSettings->SetcsBottomLeft(scmNow); },
        {{"Mouse Corners", TRawValue{REG_SZ, std::string("-N-Y", 5)}}}},
       // The user's sensitivity on the page: both of its values.
       {"the page's sensitivity",
@@ -225,19 +229,19 @@ TEST_F(ScrSettingsTest, WritingStoresOnlyWhatChangedSinceTheRegistryWasRead) {
          FSettings->CopyFromGeneral(FPage, gvMouseThreshold);
        },
        {{"Mouse Threshold", Dword(200)}, {"Mouse Threshold Index", Dword(1)}}},
-      {"the page's mute", [&] { FSettings->CopyFromGeneral(FPage, gvMute); }, {{"Mute Sound", Dword(1)}}},
+      {"the page's mute",
+       [&] { FSettings->CopyFromGeneral(FPage, gvMute); },
+       {{"Mute Sound", Dword(1)}}},
   };
   for (const TCase& c : cases) {
-    for (const auto& [name, value] : kOddValues)
-      FGeneralKey.Set(name, value.Type, value.Data);
+    for (const auto& [name, value] : kOddValues) FGeneralKey.Set(name, value.Type, value.Data);
     FSettings->ReadRegistry();
     c.Change();
     FSettings->WriteRegistry();
     auto expected = before;
     for (auto& [name, value] : expected)
       for (const auto& [storedName, stored] : c.Stored)
-        if (name == storedName)
-          value = stored;
+        if (name == storedName) value = stored;
     EXPECT_EQ(FGeneralKey.All(), expected) << c.Name;
   }
 }

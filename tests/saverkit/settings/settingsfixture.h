@@ -14,17 +14,18 @@
 #include <memory>
 
 class SettingsTest : public ControlledAppTest {
-protected:
+ protected:
   void SetUp() override {
-    for (const auto& [name, value] : FGeneralKey.All())
-      FGeneralKey.Remove(name);
+    for (const auto& [name, value] : FGeneralKey.All()) FGeneralKey.Remove(name);
     ControlledAppTest::SetUp();
     FDialog = new TForm(FApplication.get());
     FDialog->SetName("Dialog");
     FDialog->SetBounds(0, 0, 400, 420);
   }
 
-  void SetDword(const char* name, DWORD value) { FGeneralKey.Set(name, REG_DWORD, DwordBytes(value)); }
+  void SetDword(const char* name, DWORD value) {
+    FGeneralKey.Set(name, REG_DWORD, DwordBytes(value));
+  }
   std::optional<TRawValue> Value(const char* name) { return FGeneralKey.Get(name); }
   static TRawValue Dword(DWORD value) { return TRawValue{REG_DWORD, DwordBytes(value)}; }
 

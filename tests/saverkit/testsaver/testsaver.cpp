@@ -13,9 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-static bool Has(const char* name) {
-  return std::getenv(name) != nullptr;
-}
+static bool Has(const char* name) { return std::getenv(name) != nullptr; }
 
 static std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -27,7 +25,7 @@ static std::string Env(const char* name) {
 
 // Black with a white square in the middle, so a screenshot can tell it.
 class TTestSaverForm : public TScrForm {
-public:
+ public:
   explicit TTestSaverForm(TComponent* owner) : TScrForm(owner) {
     LoadDescription(this, [this] {
       SetName("TestSaverForm");
@@ -50,7 +48,7 @@ public:
 };
 
 class TTestConfigDialog : public TScrDialog {
-public:
+ public:
   explicit TTestConfigDialog(TComponent* owner) : TScrDialog(owner) {
     LoadDescription(this, [this] {
       SetName("TestConfigDialog");
@@ -61,7 +59,7 @@ public:
 };
 
 class TTestControlForm : public TForm {
-public:
+ public:
   explicit TTestControlForm(TComponent* owner) : TForm(owner) {
     LoadDescription(this, [this] {
       SetName("TestControlForm");
