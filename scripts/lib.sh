@@ -1,12 +1,13 @@
-# Shared by the scripts: package installation, the three builds, and a private
-# Wine session (Xvfb display, prefix, persistent wineserver) that is torn down
-# by process id when the calling script exits. Source it; don't run it.
+# Shared by the scripts: package installation, the builds (the presets of
+# CMakePresets.json), and a private Wine session (Xvfb display, prefix,
+# persistent wineserver) that is torn down by process id when the calling
+# script exits. Source it; don't run it.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${ZANTHE_BUILD:-$ROOT/build}
 WINE_LOADER=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
-PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format-14 g++-mingw-w64-x86-64-posix
           g++-mingw-w64-i686-posix wine64 xvfb x11-utils xdotool imagemagick
           fonts-liberation googletest libbenchmark-dev libstb-dev wixl msitools zip unzip
           xserver-xephyr chromium)
@@ -27,28 +28,45 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build <flavour> [cmake args...]
-# BUILD_TARGET, when set, builds only that target.
+# Every flavour is described once in CMakePresets.json, by a configure, a
+# build and a test preset of one name (native, win64, win32, fuzz, bench),
+# and builds in build/<flavour>. ZANTHE_BUILD moves all the build folders (and
+# the Wine prefixes beside them) elsewhere: the configure and test steps are
+# then told the folder, and the build step builds that folder, since a build
+# preset always builds the folder its configure preset names.
+flavour_dir() { printf '%s\n' "$BUILD/$1"; }
+moved_build() { [ "$BUILD" != "$ROOT/build" ]; }
+
+# configure <flavour>: runs CMake's configure step every time, so that an
+# option changed in CMakePresets.json takes effect in an existing folder; it
+# costs a second or two when nothing changed.
+configure() {
+  [ $# -eq 1 ] || { log "configure: one flavour (its options live in CMakePresets.json)"; return 2; }
+  local dir_args=()
+  moved_build && dir_args=(-B "$(flavour_dir "$1")")
+  (cd "$ROOT" && cmake --preset "$1" "${dir_args[@]}" >/dev/null)
+}
+
+# configure_and_build <flavour>: configures, then builds everything, or only
+# BUILD_TARGET when that is set (one target or several, separated by spaces).
 configure_and_build() {
-  local flavour=$1; shift
-  local dir=$BUILD/$flavour
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -G Ninja -S "$ROOT" -B "$dir" "$@" >/dev/null
-  fi
-  log "building $flavour"
-  cmake --build "$dir" ${BUILD_TARGET:+--target "$BUILD_TARGET"} -- -j"$(nproc)"
+  [ $# -eq 1 ] || { log "configure_and_build: one flavour (its options live in CMakePresets.json)"; return 2; }
+  configure "$1"
+  log "building $1${BUILD_TARGET:+ ($BUILD_TARGET)}"
+  local what=(--preset "$1") targets=()
+  moved_build && what=("$(flavour_dir "$1")")
+  # shellcheck disable=SC2206 # the list is split on purpose
+  [ -n "${BUILD_TARGET:-}" ] && targets=(--target $BUILD_TARGET)
+  (cd "$ROOT" && nice cmake --build "${what[@]}" "${targets[@]}" -j"$(nproc)")
 }
 
-configure_win64() {
-  configure_and_build win64 -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win64.cmake"
-}
-
-build_all() {
-  configure_and_build native -DCMAKE_BUILD_TYPE=Debug
-  configure_win64
-  configure_and_build win32 -DCMAKE_BUILD_TYPE=Release -DZANTHE_TESTS=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win32.cmake"
+# run_ctest <flavour> [ctest arguments...]: the flavour's test preset (which
+# prints the output of a failing test); -R, -L, -j and the like pass through.
+run_ctest() {
+  local preset=$1; shift
+  local dir_args=()
+  moved_build && dir_args=(--test-dir "$(flavour_dir "${preset%%-*}")")
+  (cd "$ROOT" && ctest --preset "$preset" "${dir_args[@]}" "$@")
 }
 
 STARTED_PIDS=()
