@@ -2,7 +2,8 @@
 // monitor or inside a preview. Each monitor it covers is an area that plays
 // cards of its own, as the form would on that monitor alone; the launches of
 // all areas take the proofs in resource order from one sequence. One timer
-// drives every panel. Owns its panels and the glyph text table.
+// drives every panel. Owns its panels, and is one of the users of the glyph
+// text table for as long as it lives.
 // User-interface thread only.
 #pragma once
 

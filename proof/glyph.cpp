@@ -98,13 +98,23 @@ int GlyphOutputs(GlyphCode code) {
   }
 }
 
+namespace {
+
+// The users that have taken the table and not yet given it back.
+int GlyphTextUsers = 0;
+
+}  // namespace
+
 void InitGlyphTexts() {
-  // A second call keeps the table, so codes already handed out stay valid.
+  GlyphTextUsers++;
   if (!GlyphTexts) GlyphTexts = new TVec;
 }
 
 void FreeGlyphTexts() {
-  if (!GlyphTexts) return;
+  // Another user's codes still index the table: it goes with the last user,
+  // and a give-back without a take cannot end a later user's table.
+  if (GlyphTextUsers > 0) GlyphTextUsers--;
+  if (GlyphTextUsers > 0 || !GlyphTexts) return;
   while (GlyphTexts->Count() > 0) delete[] static_cast<char*>(GlyphTexts->Pop());
   delete GlyphTexts;
   GlyphTexts = nullptr;
@@ -113,8 +123,10 @@ void FreeGlyphTexts() {
 GlyphCode InternGlyphText(GlyphCode code, const std::string& text) {
   uint32_t index = 0;
   if (!text.empty()) {
-    // Model code used outside the saver (tools, tests) needs no set-up.
-    InitGlyphTexts();
+    // Model code used outside the saver (tools, tests) needs no set-up: a
+    // table made here has no user, and the next FreeGlyphTexts that leaves
+    // none frees it.
+    if (!GlyphTexts) GlyphTexts = new TVec;
     // Entries are C strings, so a text is only what comes before a NUL.
     const char* wanted = text.c_str();
     int count = GlyphTexts->Count();

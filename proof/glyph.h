@@ -1,6 +1,7 @@
 // Glyph codes (kind, three 4-bit parameters and a 16-bit text index in one
 // 32-bit value), the wire counts of the glyph alphabet, and the process-wide
-// table of glyph texts. The saver form creates and frees the table; one thread.
+// table of glyph texts. Each user of the table (a saver form, a tool) takes it
+// and gives it back; the last one to give it back frees it. One thread.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,10 @@ int GlyphOutputs(GlyphCode code);
 // The interned glyph texts: owned NUL-terminated strings, entry i has index i + 1.
 extern TVec* GlyphTexts;
 
+// InitGlyphTexts takes the table for one user, creating it for the first;
+// FreeGlyphTexts gives one user's back and frees the table with its strings
+// when no user is left. Codes index the table, so whoever keeps codes keeps
+// the table taken: one saver form's end leaves another's texts intact.
 void InitGlyphTexts();
 void FreeGlyphTexts();
 GlyphCode InternGlyphText(GlyphCode code, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "app/eqpanel.h"
 #include "proof/glyph.h"
+#include "proof/grid.h"
 #include "proof/proof.h"
 #include "proof/vec.h"
 #include "saverkit/control/scrcontrol.h"
@@ -439,6 +440,48 @@ TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
   delete form;
   EXPECT_EQ(GlyphTexts, nullptr);
   EXPECT_EQ(countTempFiles(), tempBefore);
+}
+
+// The captions of every glyph of every step of the panel's proof, as they
+// read now.
+std::vector<std::string> Captions(const TEqPanel* panel) {
+  std::vector<std::string> captions;
+  for (int s = 0; s < panel->Proof->StepCount(); ++s) {
+    const TGrid* grid = panel->Proof->Step(s)->Grid;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+      for (int r = 0; r < grid->Column(c)->Count(); ++r)
+        captions.push_back(GlyphCaption(grid->Column(c)->GetCode(r)));
+  }
+  return captions;
+}
+
+// Two saver forms in one process, as a preview beside a configuration dialog
+// or a form of active configuration: the first one's end leaves the glyph
+// texts of the other's cards as they were, and its later cards too.
+TEST_F(SaverFormTest, OneFormsEndLeavesTheOthersCaptionsIntact) {
+  TSaverForm* first = NewForm(Dword(1));
+  TSaverForm* second = NewForm(Dword(1));
+  Launch(first);
+  second->NextProof = 3;  // opens with the nodes "f" and "g"
+  Launch(second);
+  TEqPanel* panel = LastPanel(second);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->Proof, nullptr);
+  const std::vector<std::string> before = Captions(panel);
+  ASSERT_EQ(before.size(), 6u);  // two nodes, two crossings, two wires
+  EXPECT_EQ(before[0], "f");
+  EXPECT_EQ(before[1], "g");
+
+  delete first;
+  EXPECT_EQ(Captions(panel), before);
+  // A card launched afterwards interns its texts beside the old ones.
+  second->NextProof = 3;
+  Launch(second);
+  ASSERT_NE(LastPanel(second), panel);
+  EXPECT_EQ(Captions(LastPanel(second)), before);
+  EXPECT_EQ(Captions(panel), before);
+  delete second;
+  EXPECT_EQ(GlyphTexts, nullptr);
 }
 
 // A form over several monitors: 800x600 at the screen's origin, divided by a

@@ -116,6 +116,33 @@ TEST_F(GlyphTextTable, SettingALineRebuildsTheWholeText) {
   EXPECT_STREQ(GlyphText(SetGlyphLine(code, 3, "d")), "wyxz\na\n\nd\n");
 }
 
+// Each user of the table (a saver form, a tool) takes it with InitGlyphTexts
+// and gives it back with FreeGlyphTexts. One user's end must not take the
+// table from the others: their codes would read nothing, and once new texts
+// are interned, another glyph's text.
+TEST_F(GlyphTextTable, OneUsersEndLeavesTheOthersTextsIntact) {
+  InitGlyphTexts();  // a second user beside the fixture
+  GlyphCode f = SetGlyphCaption(MakeGlyph(gkBox, 1, 1, 1), "f");
+  FreeGlyphTexts();  // the second user ends
+  EXPECT_EQ(GlyphCaption(f), "f");
+  GlyphCode g = SetGlyphCaption(MakeGlyph(gkBox, 1, 1, 1), "g");
+  EXPECT_EQ(GlyphCaption(f), "f");
+  EXPECT_EQ(GlyphCaption(g), "g");
+  EXPECT_NE(GlyphTextIndex(f), GlyphTextIndex(g));
+}
+
+// A give-back without a take is ignored: it cannot end a later user's table.
+TEST_F(GlyphTextTable, AnUnmatchedFreeCannotEndALaterUsersTable) {
+  FreeGlyphTexts();  // the fixture's own use ends: no user is left
+  FreeGlyphTexts();  // one too many
+  InitGlyphTexts();
+  InitGlyphTexts();
+  GlyphCode f = SetGlyphCaption(0, "f");
+  FreeGlyphTexts();
+  ASSERT_NE(GlyphTexts, nullptr);
+  EXPECT_EQ(GlyphCaption(f), "f");
+}
+
 TEST_F(GlyphTextTable, CodesOutliveTheTableSafely) {
   GlyphCode code = SetGlyphLabel(MakeGlyph(gkNode, 1, 1), "gone");
   FreeGlyphTexts();
