@@ -1,13 +1,12 @@
 // floorsaver [/s]: what the saver's pictures cost without its windows. It
-// plays the saver's proofs on the saver's cards, at the speed stored in
-// "SaverSpeed" (cards per monitor, card size, drift and tick as the saver
-// has them), but every card is painted into one off-screen picture of the
-// whole screen and only what changed is copied into one full-screen window:
-// the rectangle a card left and the one it entered. Every card of a monitor
-// plays from the start (no staggered launches), so it draws at least as much
-// as the saver does. Like a saver, a key, a click, a pointer movement or
-// WM_CLOSE ends it. A benchmark floor, not a product: scripts/saverbench runs
-// it side by side with the saver.
+// plays the saver's proofs on the saver's cards as the saver schedules them,
+// at the speed stored in "SaverSpeed" (cards per monitor, launch and restart
+// intervals, card size, drift, tick and pauses), but every card is painted
+// into one off-screen picture of the whole screen, a card only when its step
+// changes, and only what changed is copied into one full-screen window: the
+// rectangle a card left and the one it entered. Like a saver, a key, a click,
+// a pointer movement or WM_CLOSE ends it. A benchmark floor, not a product:
+// scripts/saverbench runs it side by side with the saver.
 #include <windows.h>
 
 #include <algorithm>
@@ -27,20 +26,23 @@ namespace {
 
 const char kWindowClass[] = "FloorSaver";
 constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT_PTR kLaunchTimer = 2;
+constexpr UINT kLaunchCheck = 100;  // ms, as the saver looks for a free place
 // The pointer may wander this far (in pixels) before the run ends.
 constexpr int kMouseThreshold = 10;
 
-// The saver's speeds, as many cards as it allows at most per monitor.
+// The saver's speeds: cards per monitor at most, the wait after a launch
+// and after a monitor's last card ended, then as the saver has them.
 struct TSpeed {
-  int Cards;
+  int Cards, LaunchInterval, RestartDelay;
   double Scale;
   int DriftStep, TickInterval, StartPause, EndPause;
 };
 constexpr TSpeed kSpeeds[] = {
-    {10, 0.2, 10, 60, 100, 100},
-    {5, 0.33, 5, 130, 300, 400},
-    {2, 0.4, 3, 250, 600, 800},
-    {1, 1.0, 0, 350, 800, 1000},
+    {10, 200, 50, 0.2, 10, 60, 100, 100},
+    {5, 1600, 100, 0.33, 5, 130, 300, 400},
+    {2, 4000, 500, 0.4, 3, 250, 600, 800},
+    {1, 5000, 2000, 1.0, 0, 350, 800, 1000},
 };
 
 int StoredSpeed() {
@@ -58,9 +60,19 @@ int ProofCount() {
   return n;
 }
 
+// A monitor's part of the window and the wait before its next launch.
+struct TArea {
+  RECT Bounds{};
+  int Live = 0;
+  uint32_t WaitBegan = 0;
+  uint32_t Wait = 0;
+};
+
 // One card: its proof, its step, its place in its monitor's area and the
 // picture of its current step, painted only when the step changes.
 struct TCard {
+  bool Live = false;
+  size_t AreaIndex = 0;
   RECT Area{};
   RECT Place{};
   int DX = 1, DY = 1;
@@ -93,17 +105,17 @@ class TFloor {
     EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
     for (RECT monitor : monitors) {
       OffsetRect(&monitor, -FOrigin.x, -FOrigin.y);
-      for (int i = 0; i < FSpeed.Cards; ++i) {
-        FCards.emplace_back();
-        FCards.back().Area = monitor;
-      }
+      FAreas.emplace_back();
+      FAreas.back().Bounds = monitor;
     }
+    FCards.resize(FAreas.size() * static_cast<size_t>(FSpeed.Cards));
     FWindow =
         CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "floorsaver", WS_POPUP | WS_VISIBLE, FOrigin.x,
                         FOrigin.y, width, height, nullptr, nullptr, wc.hInstance, this);
     if (!FWindow) return false;
     FDC = GetDC(FWindow);
-    for (TCard& card : FCards) Restart(card);
+    Launch();
+    SetTimer(FWindow, kLaunchTimer, kLaunchCheck, nullptr);
     SetTimer(FWindow, kTickTimer, static_cast<UINT>(FSpeed.TickInterval), nullptr);
     return true;
   }
@@ -114,8 +126,42 @@ class TFloor {
     return TRUE;
   }
 
-  // The next proof on a new card at a free-looking place of the card's area.
-  void Restart(TCard& card) {
+  // A card for each area whose wait is over and that has room for one.
+  void Launch() {
+    uint32_t now = GetTickCount();
+    for (size_t a = 0; a < FAreas.size(); ++a) {
+      TArea& area = FAreas[a];
+      if (area.Live >= FSpeed.Cards || now - area.WaitBegan < area.Wait) continue;
+      for (TCard& card : FCards)
+        if (!card.Live) {
+          card.Live = true;
+          card.AreaIndex = a;
+          card.Area = area.Bounds;
+          Start(card);
+          ++area.Live;
+          break;
+        }
+      area.WaitBegan = now;
+      area.Wait = static_cast<uint32_t>(FSpeed.LaunchInterval);
+    }
+  }
+
+  // The card's proof is over: its place goes black.
+  void End(TCard& card) {
+    card.Live = false;
+    TArea& area = FAreas[card.AreaIndex];
+    if (--area.Live == 0) {
+      area.WaitBegan = GetTickCount();
+      area.Wait = static_cast<uint32_t>(FSpeed.RestartDelay);
+    }
+    const RECT& r = card.Place;
+    PatBlt(FScreen->Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, BLACKNESS);
+    BitBlt(FDC, r.left, r.top, r.right - r.left, r.bottom - r.top, FScreen->Handle(), r.left, r.top,
+           SRCCOPY);
+  }
+
+  // The next proof on a new card at a random place of the card's area.
+  void Start(TCard& card) {
     card.Proof.reset(LoadProofResource(FNextProof));
     if (++FNextProof > FProofCount) FNextProof = 1;
     int areaWidth = card.Area.right - card.Area.left;
@@ -138,8 +184,9 @@ class TFloor {
     }
   }
 
-  // One step and one drift of the card, bouncing off its area's edges.
-  void Advance(TCard& card, uint32_t now) {
+  // One step and one drift of the card, bouncing off its area's edges;
+  // false when its proof is over.
+  bool Advance(TCard& card, uint32_t now) {
     int steps = card.Proof ? card.Proof->StepCount() : 0;
     if (card.Step < steps - 1) {
       if (now - card.Began >= static_cast<uint32_t>(FSpeed.StartPause)) {
@@ -149,17 +196,17 @@ class TFloor {
     } else if (card.Ended == 0) {
       card.Ended = now;
     } else if (now - card.Ended >= static_cast<uint32_t>(FSpeed.EndPause)) {
-      Restart(card);
-      return;
+      return false;
     }
     int drift = FSpeed.DriftStep;
-    if (drift == 0) return;
+    if (drift == 0) return true;
     RECT& r = card.Place;
     if (r.right + drift * card.DX > card.Area.right || r.left + drift * card.DX < card.Area.left)
       card.DX = -card.DX;
     if (r.bottom + drift * card.DY > card.Area.bottom || r.top + drift * card.DY < card.Area.top)
       card.DY = -card.DY;
     OffsetRect(&r, drift * card.DX, drift * card.DY);
+    return true;
   }
 
   void Tick() {
@@ -167,14 +214,18 @@ class TFloor {
     std::vector<RECT> left(FCards.size());
     for (size_t i = 0; i < FCards.size(); ++i) {
       left[i] = FCards[i].Place;
-      Advance(FCards[i], now);
+      if (FCards[i].Live && !Advance(FCards[i], now)) End(FCards[i]);
     }
     // What the cards left goes black; then every card goes in, in order, so
     // the later ones lie on top where they overlap.
     HDC screen = FScreen->Handle();
-    for (const RECT& r : left)
-      PatBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, BLACKNESS);
+    for (size_t i = 0; i < FCards.size(); ++i) {
+      const RECT& r = left[i];
+      if (FCards[i].Live)
+        PatBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, BLACKNESS);
+    }
     for (TCard& card : FCards) {
+      if (!card.Live) continue;
       if (card.Dirty && card.Proof && card.Canvas) {
         TStep* step = card.Proof->Step(card.Step);
         PaintCard(card.Canvas.get(), card.Picture->Width(), card.Picture->Height(), step->Grid,
@@ -186,6 +237,7 @@ class TFloor {
              0, SRCCOPY);
     }
     for (size_t i = 0; i < FCards.size(); ++i) {
+      if (!FCards[i].Live) continue;
       RECT changed;
       UnionRect(&changed, &left[i], &FCards[i].Place);
       BitBlt(FDC, changed.left, changed.top, changed.right - changed.left,
@@ -222,7 +274,10 @@ class TFloor {
     if (!floor) return DefWindowProcA(window, msg, wparam, lparam);
     switch (msg) {
       case WM_TIMER:
-        floor->Tick();
+        if (wparam == kLaunchTimer)
+          floor->Launch();
+        else
+          floor->Tick();
         return 0;
       case WM_PAINT:
         floor->Paint();
@@ -244,6 +299,7 @@ class TFloor {
         return 0;
       case WM_DESTROY:
         KillTimer(window, kTickTimer);
+        KillTimer(window, kLaunchTimer);
         PostQuitMessage(0);
         return 0;
       default:
@@ -258,6 +314,7 @@ class TFloor {
   HWND FWindow = nullptr;
   HDC FDC = nullptr;
   std::unique_ptr<TGdiBitmap> FScreen;
+  std::vector<TArea> FAreas;
   std::vector<TCard> FCards;
   bool FHasPointer = false;
   POINT FPointer{};
