@@ -3,11 +3,21 @@
 #include "forms/forms.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
-// The window property that leads from a window to the object behind it.
-constexpr const char* kObjectProp = "ZantheControl";
+// A window of ours keeps the control behind it in its user data, which the
+// process reads without asking the window server (a window property costs a
+// server request, and the object is looked up at least once per message).
+// Other windows of the process keep their own data there (utility windows,
+// preview proxies), so a pointer found there counts only when it is a live
+// control whose window is that window.
+std::unordered_set<const TWinControl*> LiveControls;
+
+void SetWindowObject(HWND window, TWinControl* control) {
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+}
 
 }  // namespace
 
@@ -16,9 +26,10 @@ COLORREF ColorToRGB(COLORREF color) {
   return color;
 }
 
-TWinControl::TWinControl(TComponent* owner) : TComponent(owner) {}
+TWinControl::TWinControl(TComponent* owner) : TComponent(owner) { LiveControls.insert(this); }
 
 TWinControl::~TWinControl() {
+  LiveControls.erase(this);
   // Our children's windows go with ours; the objects stay with their owner.
   for (TWinControl* child : FControls) child->FParent = nullptr;
   FControls.clear();
@@ -30,7 +41,7 @@ TWinControl::~TWinControl() {
     // The object is half destroyed: its window gets no more of its messages.
     HWND window = FHandle;
     FHandle = nullptr;
-    RemovePropA(window, kObjectProp);
+    SetWindowObject(window, nullptr);
     if (FDefWndProc)
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FDefWndProc));
     DestroyWindow(window);
@@ -40,7 +51,11 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
-  return window ? static_cast<TWinControl*>(GetPropA(window, kObjectProp)) : nullptr;
+  if (!window) return nullptr;
+  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  // The set is asked first: whatever else the pointer may be is not read.
+  if (!control || !LiveControls.count(control) || control->FHandle != window) return nullptr;
+  return control;
 }
 
 HWND TWinControl::Handle() {
@@ -103,7 +118,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
   if (!window) return;
   if (params.SystemClass) {
     FHandle = window;
-    SetPropA(window, kObjectProp, this);
+    SetWindowObject(window, this);
     FDefWndProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
   }
@@ -118,7 +133,7 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND window, UINT msg, WPARAM wparam, L
     control = static_cast<TWinControl*>(create->lpCreateParams);
     if (control) {
       control->FHandle = window;
-      SetPropA(window, kObjectProp, control);
+      SetWindowObject(window, control);
     }
   }
   if (!control) return DefWindowProcA(window, msg, wparam, lparam);
@@ -201,8 +216,7 @@ void TWinControl::WndProc(TMessage& message) {
       return;
     case WM_NCDESTROY: {
       DefaultHandler(message);
-      HWND window = FHandle;
-      RemovePropA(window, kObjectProp);
+      SetWindowObject(FHandle, nullptr);
       FHandle = nullptr;
       FDefWndProc = nullptr;
       return;
@@ -530,6 +544,7 @@ HWND AllocateUtilityWindow(const char* className, WNDPROC procedure, void* objec
   WNDCLASSA known{};
   if (!GetClassInfoA(instance, className, &known)) {
     WNDCLASSA wc{};
+    wc.cbWndExtra = sizeof(LONG_PTR);
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.lpszClassName = className;
@@ -537,6 +552,10 @@ HWND AllocateUtilityWindow(const char* className, WNDPROC procedure, void* objec
   }
   HWND window =
       CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-  if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+  if (window) SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(object));
   return window;
+}
+
+void* UtilityWindowObject(HWND window) {
+  return window ? reinterpret_cast<void*>(GetWindowLongPtrA(window, 0)) : nullptr;
 }

@@ -175,7 +175,9 @@ class TWinControl : public TComponent {
   LRESULT Perform(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
   virtual void WndProc(TMessage& message);
 
-  // The object behind one of our windows, or null.
+  // The object behind one of our windows, or null (for any other window,
+  // whatever its user data holds). Asks nothing of the window server for a
+  // window of this process.
   static TWinControl* FromHandle(HWND window);
 
  protected:
@@ -271,6 +273,10 @@ class TMemo : public TWinControl {
 
 // A hidden, message-only window for an object that is not a control (a timer,
 // the run controller): the class is registered with the procedure on first
-// use, and the object is kept in the window's user data for the procedure to
-// find. The caller owns the window and destroys it.
+// use, and the object is kept in the window's extra bytes for the procedure to
+// find with UtilityWindowObject; the window's user data is left to its owner.
+// The caller owns the window and destroys it.
 HWND AllocateUtilityWindow(const char* className, WNDPROC procedure, void* object);
+// The object that AllocateUtilityWindow gave the window; read in process,
+// without a request to the window server.
+void* UtilityWindowObject(HWND window);

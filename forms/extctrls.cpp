@@ -134,7 +134,7 @@ void TTimer::UpdateTimer() {
 
 LRESULT CALLBACK TTimer::TimerWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_TIMER) {
-    auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* timer = static_cast<TTimer*>(UtilityWindowObject(window));
     if (timer && timer->OnTimer) {
       try {
         timer->OnTimer(timer);

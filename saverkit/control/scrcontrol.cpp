@@ -146,7 +146,7 @@ void TScrControl::Execute() {
 
 LRESULT CALLBACK TScrControl::StdControlWndProc(HWND window, UINT msg, WPARAM wparam,
                                                 LPARAM lparam) {
-  auto* control = reinterpret_cast<TScrControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* control = static_cast<TScrControl*>(UtilityWindowObject(window));
   if (!control) return DefWindowProcA(window, msg, wparam, lparam);
   try {
     return control->ControlWndProc(window, msg, wparam, lparam);

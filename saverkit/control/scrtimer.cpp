@@ -14,9 +14,6 @@ namespace {
 
 constexpr const char* kTimerWindowClass = "TScrTimer";
 constexpr const char* kMiserWindowClass = "TThreadMiser";
-// The window property through which a timer's window refers to the record of
-// its worker: the user data already holds the timer.
-constexpr const char* kThreadProperty = "ScrTimerThread";
 // What the worker's stack commits at first. It only waits, sends and logs;
 // its reservation stays at the program's default, which the system's message
 // calls and the log may need at times.
@@ -233,13 +230,18 @@ void TScrTimer::Timer() {
 }
 
 TScrTimerThread* TScrTimer::ThreadData() const {
-  return FWindow ? static_cast<TScrTimerThread*>(GetPropA(FWindow, kThreadProperty)) : nullptr;
+  // Read at every tick: the window's user data costs no request to the
+  // window server, where a window property would.
+  return FWindow ? reinterpret_cast<TScrTimerThread*>(GetWindowLongPtrA(FWindow, GWLP_USERDATA))
+                 : nullptr;
 }
 
-void TScrTimer::Attach(TScrTimerThread* data) { SetPropA(FWindow, kThreadProperty, data); }
+void TScrTimer::Attach(TScrTimerThread* data) {
+  SetWindowLongPtrA(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
+}
 
 void TScrTimer::Detach() {
-  if (FWindow) RemovePropA(FWindow, kThreadProperty);
+  if (FWindow) SetWindowLongPtrA(FWindow, GWLP_USERDATA, 0);
 }
 
 void TScrTimer::Release(TScrTimerThread* data) {
@@ -302,7 +304,7 @@ void TScrTimer::OrvoWndProc(TMessage& message) {
 }
 
 LRESULT CALLBACK TScrTimer::StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* timer = reinterpret_cast<TScrTimer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* timer = static_cast<TScrTimer*>(UtilityWindowObject(window));
   if (!timer) return DefWindowProcA(window, msg, wparam, lparam);
   TMessage message{msg, wparam, lparam, 0};
   timer->OrvoWndProc(message);
@@ -345,7 +347,7 @@ LRESULT CALLBACK TThreadMiser::StdWndProc(HWND window, UINT msg, WPARAM wparam, 
   if (msg == SCR_MESSAGE && wparam == SCR_THREADENDED) {
     // The worker posts this as the last thing it does: there is nothing left
     // to stop or to wait for, and no timer to destroy.
-    if (auto* miser = reinterpret_cast<TThreadMiser*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
+    if (auto* miser = static_cast<TThreadMiser*>(UtilityWindowObject(window))) {
       miser->ForgetTimer();
       CloseHandle(miser->FThread);
       miser->FThread = nullptr;

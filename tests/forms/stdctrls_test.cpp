@@ -3,6 +3,7 @@
 // Escape with its default and cancel buttons, and moves the focus by the
 // dialog keys.
 #include "forms/comctrls.h"
+#include "forms/extctrls.h"
 #include "forms/stdctrls.h"
 
 #include "tests/support/later.h"
@@ -118,6 +119,53 @@ TEST_F(ControlsTest, AnEditReportsEveryChangeOfItsText) {
   FForm->Show();
   SendMessageA(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("42"));
   EXPECT_EQ(seen, "42");
+}
+
+// Every kind of window the layer makes leads back to its control, system
+// controls included (the up-down arrows subclass their associate edit too);
+// a window that keeps something else in its user data leads to none.
+TEST_F(ControlsTest, AWindowLeadsToItsControlAndNoOtherWindowDoes) {
+  auto* edit = Add<TEdit>(8, 8, 60, 21);
+  auto* arrows = new TUpDown(FForm);
+  arrows->SetParent(FForm);
+  arrows->SetAssociate(edit);
+  auto* pages = Add<TPageControl>(8, 40, 200, 120);
+  auto* sheet = new TTabSheet(FForm);
+  sheet->SetPageControl(pages);
+  std::vector<TWinControl*> controls = {FForm,
+                                        edit,
+                                        arrows,
+                                        pages,
+                                        sheet,
+                                        Add<TButton>(220, 8, 75, 23),
+                                        Add<TCheckBox>(220, 40, 90, 17),
+                                        Add<TRadioButton>(220, 60, 90, 17),
+                                        Add<TComboBox>(220, 80, 90, 21),
+                                        Add<TMemo>(220, 110, 90, 60),
+                                        Add<TLabel>(8, 170, 60, 13),
+                                        Add<TGroupBox>(8, 190, 100, 60),
+                                        Add<TPanel>(120, 190, 100, 60)};
+  FForm->Show();
+  for (TWinControl* control : controls)
+    EXPECT_EQ(TWinControl::FromHandle(control->Handle()), control) << control->ClassName();
+
+  // A utility window keeps its own object; a foreign window may hold anything,
+  // even the address of a live control; a control's old window is gone.
+  auto* timer = new TTimer(FForm);
+  HWND utility = FindWindowExA(HWND_MESSAGE, nullptr, "TTimerWindow", nullptr);
+  ASSERT_NE(utility, nullptr);
+  HWND foreign =
+      CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  auto* gone = Add<TButton>(220, 180, 75, 23);
+  HWND goneWindow = gone->Handle();
+  delete gone;
+  SetWindowLongPtrA(foreign, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(edit));
+  EXPECT_EQ(TWinControl::FromHandle(utility), nullptr);
+  EXPECT_EQ(TWinControl::FromHandle(foreign), nullptr);
+  EXPECT_EQ(TWinControl::FromHandle(goneWindow), nullptr);
+  EXPECT_EQ(TWinControl::FromHandle(nullptr), nullptr);
+  DestroyWindow(foreign);
+  delete timer;
 }
 
 TEST_F(ControlsTest, UpDownArrowsSitBesideTheirAssociate) {
@@ -391,6 +439,22 @@ TEST_F(DialogKeysTest, KeysMoveTheFocusAndSelect) {
                reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 5u);
+}
+
+// A key for a window outside the form is not the form's, even when that
+// window's user data holds the form's address.
+TEST_F(DialogKeysTest, AForeignWindowsKeysAreNotTheForms) {
+  FForm->Show();
+  HWND foreign =
+      CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtrA(foreign, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FForm));
+  EXPECT_EQ(GetFocus(), FEdit->Handle());
+  PostMessageA(foreign, WM_KEYDOWN, VK_TAB, 0);
+  FApplication->ProcessMessages();
+  EXPECT_EQ(GetFocus(), FEdit->Handle());
+  Press(WM_KEYDOWN, VK_TAB);  // the form's own keys still work
+  EXPECT_EQ(GetFocus(), FRadios[1]->Handle());
+  DestroyWindow(foreign);
 }
 
 TEST_F(DialogKeysTest, AHiddenPageGivesUpTheFocus) {

@@ -57,7 +57,7 @@ class TMenuProbe {
 
   static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_TIMER) {
-      auto* probe = reinterpret_cast<TMenuProbe*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+      auto* probe = static_cast<TMenuProbe*>(UtilityWindowObject(window));
       if (probe) probe->Look();
       return 0;
     }
