@@ -234,14 +234,15 @@ class TPlayback {
   void PanelDone(TPlaybackCard* card);
 
   // ---- Painting ----
-  // The live cards from the bottom to the top: newer cards lie over older.
+  // The live cards from the bottom to the top: a card lies under every card
+  // launched before it.
   const std::vector<TPlaybackCard*>& PaintOrder() const { return FOrder; }
   // The rectangles of the surface whose picture changed since the last call
   // (a card shown, moved, stepped or gone; the whole surface after SetSurface
   // or new areas), clipped to the surface; then forgets them.
   std::vector<TRect> TakeChanges();
   // Paints rect of the surface: black, then every visible card that meets
-  // rect, from the bottom up, each whole. A host that must not touch pixels
+  // rect, from the bottom up (PaintOrder), each whole. A host that must not touch pixels
   // outside rect clips its canvas to rect first.
   void Paint(TCanvas* surface, const TRect& rect);
 
