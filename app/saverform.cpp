@@ -56,7 +56,10 @@ HBITMAP TCardPictures::Take(int width, int height) {
   auto kept = std::find_if(FSpares.begin(), FSpares.end(), [&](const TSpare& spare) {
     return spare.Width == width && spare.Height == height;
   });
-  if (kept == FSpares.end()) return NewPicture(FDrawDC, width, height);
+  if (kept == FSpares.end()) {
+    ++FMade;
+    return NewPicture(FDrawDC, width, height);
+  }
   HBITMAP bitmap = kept->Bitmap;
   FSpares.erase(kept);
   return bitmap;

@@ -41,6 +41,8 @@ class TCardPictures {
   // Copies the part of picture from (x, y) onto rect of target.
   void Copy(HDC target, const TRect& rect, HBITMAP picture, int x, int y);
   TGdiCanvas* Canvas() const { return FCanvas.get(); }
+  // How many bitmaps have been made in all.
+  int Made() const { return FMade; }
 
  private:
   struct TSpare {
@@ -53,6 +55,7 @@ class TCardPictures {
   HGDIOBJ FCopyOriginal = nullptr;
   std::unique_ptr<TGdiCanvas> FCanvas;
   std::vector<TSpare> FSpares;
+  int FMade = 0;
 };
 
 // The proofs in the module's resources: RCDATA 1 onwards.
