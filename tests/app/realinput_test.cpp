@@ -71,10 +71,10 @@ bool CardsShown() {
   return std::count(screen.begin(), screen.end(), 0xFFFFFFu) > 500;
 }
 
-// Whether the screen is black all round the point, 150 pixels each way: no
+// Whether the screen is black all round the point, 100 pixels each way: no
 // card lies there (a card's diagram has no black that large).
 bool BlackAround(POINT point) {
-  std::vector<std::uint32_t> square = ScreenPixels(point.x - 150, point.y - 150, 301, 301);
+  std::vector<std::uint32_t> square = ScreenPixels(point.x - 100, point.y - 100, 201, 201);
   return std::all_of(square.begin(), square.end(), [](std::uint32_t c) { return c == 0; });
 }
 
