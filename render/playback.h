@@ -7,7 +7,8 @@
 // TPlayback runs the show; TPlaybackCard is one card that plays one proof. The
 // Windows saver form and its equation panels are these two classes driven by
 // window timers; the X11 program drives them from its frame loop. Everything
-// here runs on one thread.
+// here runs on one thread. Proofs are parsed into the glyph text table
+// (InitGlyphTexts), which the host keeps for as long as its show runs.
 #pragma once
 
 #include <cstdint>
@@ -205,7 +206,9 @@ class TPlayback {
   uint32_t Now() const;
 
   // ---- Surface and areas ----
-  // The surface's size: what a whole repaint covers, black where no card lies.
+  // The surface's size: what a whole repaint covers, black where no card
+  // lies. Changes are clipped to it, so a host sets it before the first
+  // launch (and again when its window changes size).
   void SetSurface(int width, int height);
   const TRect& Surface() const { return FSurface; }
   // One rectangle of the surface per monitor. Areas other than the ones
