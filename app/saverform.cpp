@@ -186,6 +186,11 @@ void TSaverForm::LayOutAreas() {
   SetAreas(bounds);
 }
 
+void TSaverForm::CreateParams(TCreateParams& params) {
+  TScrForm::CreateParams(params);
+  params.WindowClassStyle |= CS_OWNDC;
+}
+
 void TSaverForm::CheckAreas() {
   if (FLayoutChanged || (!MonitorSource && !CoversScreens())) LayOutAreas();
 }
