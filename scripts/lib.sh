@@ -9,7 +9,8 @@ WINESERVER=/usr/lib/wine/wineserver64
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
           g++-mingw-w64-i686-posix wine64 xvfb x11-utils xdotool imagemagick
           fonts-liberation googletest libbenchmark-dev libstb-dev wixl msitools zip unzip
-          xserver-xephyr chromium)
+          xserver-xephyr chromium libcairo2-dev libx11-dev libxinerama-dev libxrandr-dev
+          libfreetype-dev pkg-config xscreensaver lintian)
 
 log() { printf '== %s\n' "$*" >&2; }
 
@@ -44,11 +45,20 @@ configure_win64() {
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win64.cmake"
 }
 
+# The X program zanthe (an xscreensaver hack), its tests and its Debian
+# package: Release, no sanitizers, installing under /usr where Debian's
+# xscreensaver looks.
+configure_linux() {
+  configure_and_build linux -DCMAKE_BUILD_TYPE=Release -DZANTHE_SANITIZE=OFF -DZANTHE_LINUX=ON \
+    -DCMAKE_INSTALL_PREFIX=/usr
+}
+
 build_all() {
   configure_and_build native -DCMAKE_BUILD_TYPE=Debug
   configure_win64
   configure_and_build win32 -DCMAKE_BUILD_TYPE=Release -DZANTHE_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win32.cmake"
+  configure_linux
 }
 
 STARTED_PIDS=()

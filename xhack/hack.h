@@ -1,0 +1,70 @@
+// TXHack: zanthe's run on one X window. It paints the show's cards into an
+// off-screen pixmap through the cairo canvas and copies what changed to the
+// window, ends when asked to (a signal, the window's own end) and never
+// selects input: keys and the pointer belong to the screen-saver daemon.
+// Owns the pixmap, the cairo surface and context, and the show; the display
+// and the window are borrowed (the window is its own only in OwnWindow mode).
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cairo.h>
+
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/cairo/cairo_canvas.h"
+#include "xhack/options.h"
+#include "xhack/show.h"
+
+class TXHack {
+ public:
+  TXHack(Display* display, const TOptions& options);
+  ~TXHack();
+  TXHack(const TXHack&) = delete;
+  TXHack& operator=(const TXHack&) = delete;
+
+  // Finds or makes the window; false, with a message in *error, when there is
+  // none to draw in.
+  bool Open(std::string* error);
+  // Plays until *stop becomes non-zero or the window goes. The signals that
+  // set *stop must be blocked by the caller; they are let in only while the
+  // program waits, so none is missed between a check and the wait.
+  void Run(const volatile std::sig_atomic_t* stop);
+
+ private:
+  void Resize(int width, int height);
+  void Frame(uint32_t now);
+  // Copies the rectangle of the pixmap to the window.
+  void Show(const TRect& rect);
+  void PaintFps(uint32_t now, std::vector<TRect>* damage);
+  void HandleEvents();
+  uint32_t Now() const;
+  TRect WindowInRoot() const;
+
+  Display* FDisplay;
+  TOptions FOptions;
+  Window FWindow = 0;
+  bool FOwnWindow = false;
+  Atom FDeleteWindow = 0;
+  Visual* FVisual = nullptr;
+  int FDepth = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  Pixmap FPixmap = 0;
+  GC FGC = nullptr;
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+  std::unique_ptr<TCairoCanvas> FCanvas;
+  std::unique_ptr<TShow> FShow;
+  // Where cards were painted last, so that their old places turn black.
+  std::vector<TRect> FPainted;
+  bool FExposed = true;
+  // Frames and processor time since the figures were last shown.
+  uint32_t FFpsSince = 0;
+  int FFrames = 0;
+  double FCpuSince = 0;
+  std::string FFpsText;
+};

@@ -1,0 +1,18 @@
+// The monitors a window shows on, as X reports them (RandR 1.5 monitors, or
+// Xinerama heads when RandR has none), and the areas they make of the window.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "render/canvas.h"
+
+// The monitor rectangles of the window's screen, in root coordinates; empty
+// when neither extension answers.
+std::vector<TRect> ScreenMonitors(Display* display, Window window);
+
+// Each monitor's part of a window placed at `window` (root coordinates), in
+// the window's own coordinates, in the order of the monitors; parts that are
+// empty are left out. A window that covers no monitor is one area.
+std::vector<TRect> WindowAreas(const std::vector<TRect>& monitors, const TRect& window);
