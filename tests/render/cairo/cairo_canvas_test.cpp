@@ -569,8 +569,7 @@ class CairoCardTest : public testing::Test {
 };
 
 // The first and a middle step of every shipped proof, with its region
-// highlighted: every
-// kind of glyph, captions and labels among them.
+// highlighted: every kind of glyph, captions and labels among them.
 TEST_F(CairoCardTest, ShapesOfEveryProofAgreeWithTheRecording) {
   int cards = 0, shapes = 0;
   for (int n = 1;; ++n) {
