@@ -1,10 +1,5 @@
 #include "xhack/embedded_proofs.h"
 
-#include <memory>
-#include <string>
-
-#include "proof/proof.h"
-
 namespace {
 
 const TEmbeddedProof* Find(int number) {
@@ -15,19 +10,13 @@ const TEmbeddedProof* Find(int number) {
 
 }  // namespace
 
-// Proof 1 itself is not looked for; counting stops at the first gap.
-int EmbeddedProofCount() {
-  int n = 1;
-  while (Find(n + 1) != nullptr) ++n;
-  return n;
-}
-
-TProof* LoadEmbeddedProof(int number) {
-  const TEmbeddedProof* text = Find(number);
-  if (text == nullptr) return nullptr;
-  auto proof = std::make_unique<TProof>();
-  proof->LoadText(std::string(text->Text, text->Size));
-  // A text without a single step has nothing to show: the proof is skipped.
-  if (proof->StepCount() == 0) return nullptr;
-  return proof.release();
+std::vector<std::string> EmbeddedProofTexts() {
+  std::vector<std::string> texts;
+  // Proof 1 itself is not looked for; counting stops at the first gap after
+  // it. A missing proof 1 is an empty text, which loads as nothing.
+  for (int n = 1; n == 1 || Find(n) != nullptr; ++n) {
+    const TEmbeddedProof* text = Find(n);
+    texts.push_back(text ? std::string(text->Text, text->Size) : std::string());
+  }
+  return texts;
 }

@@ -1,11 +1,10 @@
 // The proof texts built into the program (resources/proofs/N.txt, stored as a
-// text-mode read gives them), and the proofs loaded from them. The table is
-// constant data; loading gives the caller a proof of its own.
+// text-mode read gives them). The table is constant data.
 #pragma once
 
 #include <cstddef>
-
-class TProof;
+#include <string>
+#include <vector>
 
 struct TEmbeddedProof {
   int Number;
@@ -17,10 +16,7 @@ struct TEmbeddedProof {
 extern const TEmbeddedProof kEmbeddedProofs[];
 extern const int kEmbeddedProofTexts;
 
-// How many proofs the program plays: 1, 2, ... up to the number before the
-// first missing one after 1, as the saver counts its resources.
-int EmbeddedProofCount();
-
-// A new proof loaded from text number, owned by the caller; null when there
-// is no such text or it holds no step.
-TProof* LoadEmbeddedProof(int number);
+// The texts of the proofs the program plays, proof n at index n - 1: 1, 2,
+// ... up to the number before the first missing one after 1, as the saver
+// counts its resources.
+std::vector<std::string> EmbeddedProofTexts();

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "render/card.h"
+#include "proof/glyph.h"
+#include "xhack/embedded_proofs.h"
 #include "xhack/monitors.h"
 
 namespace {
@@ -64,10 +65,25 @@ uint32_t Seed() {
 
 }  // namespace
 
-TXHack::TXHack(Display* display, const TOptions& options) : FDisplay(display), FOptions(options) {}
+TXHack::TXHack(Display* display, const TOptions& options)
+    : FDisplay(display), FOptions(options), FRandom(Seed()) {
+  // The parsed proofs keep their texts in the process-wide table while the
+  // playback lives.
+  InitGlyphTexts();
+  FProofs = std::make_unique<TProofTexts>(EmbeddedProofTexts());
+  FPlayback = std::make_unique<TPlayback>();
+  FPlayback->Clock = [this] { return Now(); };
+  FPlayback->Random = [this] { return static_cast<int>(FRandom() % 32768); };
+  FPlayback->Proofs = FProofs.get();
+  FPlayback->SetSpeed(FOptions.Speed);
+  if (FOptions.Delay > 0)
+    FPlayback->TickInterval = static_cast<int32_t>(std::max(FOptions.Delay / 1000, 1L));
+}
 
 TXHack::~TXHack() {
-  FShow.reset();
+  FPlayback.reset();
+  FProofs.reset();
+  FreeGlyphTexts();
   FCanvas.reset();
   if (FCr != nullptr) cairo_destroy(FCr);
   if (FSurface != nullptr) cairo_surface_destroy(FSurface);
@@ -128,7 +144,6 @@ bool TXHack::Open(std::string* error) {
   FDepth = attributes.depth;
   // Its size, its end and its need of repainting; no input of any kind.
   XSelectInput(FDisplay, FWindow, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
-  FShow = std::make_unique<TShow>(FOptions.Speed, static_cast<int>(FOptions.Delay / 1000), Seed());
   Resize(attributes.width, attributes.height);
   return true;
 }
@@ -156,9 +171,9 @@ void TXHack::Resize(int width, int height) {
   cairo_set_source_rgb(FCr, 0, 0, 0);
   cairo_paint(FCr);
   FCanvas = std::make_unique<TCairoCanvas>(FCr);
-  FPainted.clear();
   FExposed = true;
-  FShow->SetAreas(WindowAreas(ScreenMonitors(FDisplay, FWindow), WindowInRoot()), Now());
+  FPlayback->SetSurface(FWidth, FHeight);
+  FPlayback->SetAreas(WindowAreas(ScreenMonitors(FDisplay, FWindow), WindowInRoot()));
 }
 
 void TXHack::HandleEvents() {
@@ -195,26 +210,29 @@ void TXHack::Show(const TRect& rect) {
 }
 
 void TXHack::Frame(uint32_t now) {
-  std::vector<TCardView> cards = FShow->Cards();
-  std::vector<TRect> damage = FPainted;
-  // Old places turn black, then every card is painted where it stands now,
-  // in the show's order, so that a later card lies over an earlier one.
-  cairo_set_source_rgb(FCr, 0, 0, 0);
-  for (const TRect& r : FPainted)
-    cairo_rectangle(FCr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  cairo_fill(FCr);
-  FPainted.clear();
-  for (const TCardView& card : cards) {
-    const TRect& b = card.Bounds;
-    int w = b.Right - b.Left, h = b.Bottom - b.Top;
-    if (w <= 0 || h <= 0) continue;
+  // Changes that overlap (a card that moved a few pixels, and its old
+  // place) are painted and copied once, as one rectangle.
+  std::vector<TRect> damage;
+  for (const TRect& change : FPlayback->TakeChanges()) {
+    TRect merged = change;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto d = damage.begin(); d != damage.end(); ++d)
+        if (Overlap(*d, merged)) {
+          merged = Union(*d, merged);
+          damage.erase(d);
+          grew = true;
+          break;
+        }
+    }
+    damage.push_back(merged);
+  }
+  for (const TRect& r : damage) {
     cairo_save(FCr);
-    cairo_translate(FCr, b.Left, b.Top);
-    cairo_rectangle(FCr, 0, 0, w, h);
+    cairo_rectangle(FCr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     cairo_clip(FCr);
-    PaintCard(FCanvas.get(), w, h, card.Grid, card.Region);
+    FPlayback->Paint(FCanvas.get(), r);
     cairo_restore(FCr);
-    FPainted.push_back(b);
   }
   if (FOptions.Fps) PaintFps(now, &damage);
   cairo_surface_flush(FSurface);
@@ -222,17 +240,6 @@ void TXHack::Frame(uint32_t now) {
     Show(TRect{0, 0, FWidth, FHeight});
     FExposed = false;
   } else {
-    // A card that moved a few pixels is copied once, with its old place.
-    for (const TRect& b : FPainted) {
-      bool merged = false;
-      for (TRect& d : damage)
-        if (Overlap(d, b)) {
-          d = Union(d, b);
-          merged = true;
-          break;
-        }
-      if (!merged) damage.push_back(b);
-    }
     for (const TRect& d : damage) Show(d);
   }
 }
@@ -279,10 +286,10 @@ void TXHack::Run(const volatile std::sig_atomic_t* stop) {
     if (*stop || gWindowGone) break;
     uint32_t now = Now();
     if (static_cast<int32_t>(now - due) >= 0 || FExposed) {
-      FShow->Advance(now);
+      uint32_t next = FPlayback->Advance();
       Frame(now);
       XFlush(FDisplay);
-      due = now + std::max<uint32_t>(FShow->NextDue(now), 1);
+      due = Now() + std::max<uint32_t>(next, 1);
     }
     now = Now();
     int32_t wait = static_cast<int32_t>(due - now);

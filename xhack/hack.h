@@ -1,9 +1,11 @@
-// TXHack: zanthe's run on one X window. It paints the show's cards into an
-// off-screen pixmap through the cairo canvas and copies what changed to the
-// window, ends when asked to (a signal, the window's own end) and never
-// selects input: keys and the pointer belong to the screen-saver daemon.
-// Owns the pixmap, the cairo surface and context, and the show; the display
-// and the window are borrowed (the window is its own only in OwnWindow mode).
+// TXHack: zanthe's run on one X window. It drives the saver's playback from
+// its frame loop with the monotonic clock, paints what changed into an
+// off-screen pixmap through the cairo canvas and copies that to the window;
+// it ends when asked to (a signal, the window's own end) and never selects
+// input: keys and the pointer belong to the screen-saver daemon. Owns the
+// pixmap, the cairo surface and context, the playback and the glyph text
+// table; the display and the window are borrowed (the window is its own only
+// in OwnWindow mode).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -12,12 +14,13 @@
 #include <csignal>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "render/cairo/cairo_canvas.h"
+#include "render/playback.h"
 #include "xhack/options.h"
-#include "xhack/show.h"
 
 class TXHack {
  public:
@@ -36,6 +39,7 @@ class TXHack {
 
  private:
   void Resize(int width, int height);
+  // Paints what changed since the last frame and shows it.
   void Frame(uint32_t now);
   // Copies the rectangle of the pixmap to the window.
   void Show(const TRect& rect);
@@ -58,9 +62,11 @@ class TXHack {
   cairo_surface_t* FSurface = nullptr;
   cairo_t* FCr = nullptr;
   std::unique_ptr<TCairoCanvas> FCanvas;
-  std::unique_ptr<TShow> FShow;
-  // Where cards were painted last, so that their old places turn black.
-  std::vector<TRect> FPainted;
+  // Places and drift directions, as the C runtime's rand() gives them.
+  std::minstd_rand FRandom;
+  std::unique_ptr<TProofTexts> FProofs;
+  std::unique_ptr<TPlayback> FPlayback;
+  // The window lost its picture: the whole pixmap is copied again.
   bool FExposed = true;
   // Frames and processor time since the figures were last shown.
   uint32_t FFpsSince = 0;
