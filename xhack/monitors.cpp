@@ -1,11 +1,12 @@
 #include "xhack/monitors.h"
 
+#include <X11/Xlib.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 
-std::vector<TRect> ScreenMonitors(Display* display, Window window) {
+std::vector<TRect> ScreenMonitors(Display* display, unsigned long window) {
   std::vector<TRect> monitors;
   int event = 0, error = 0, major = 0, minor = 0;
   if (XRRQueryExtension(display, &event, &error) && XRRQueryVersion(display, &major, &minor) &&

@@ -2,15 +2,17 @@
 // Xinerama heads when RandR has none), and the areas they make of the window.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <vector>
 
 #include "render/canvas.h"
 
+// Xlib's display, named without its header, whose macros (None, Status, ...)
+// would leak into every file that includes this one.
+struct _XDisplay;
+
 // The monitor rectangles of the window's screen, in root coordinates; empty
 // when neither extension answers.
-std::vector<TRect> ScreenMonitors(Display* display, Window window);
+std::vector<TRect> ScreenMonitors(_XDisplay* display, unsigned long window);
 
 // Each monitor's part of a window placed at `window` (root coordinates), in
 // the window's own coordinates, in the order of the monitors; parts that are
