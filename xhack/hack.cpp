@@ -192,8 +192,9 @@ void TXHack::HandleEvents() {
         if (event.xdestroywindow.window == FWindow) gWindowGone = 1;
         break;
       case ClientMessage:
+        // The window manager's close button on a window of its own.
         if (FOwnWindow && static_cast<Atom>(event.xclient.data.l[0]) == FDeleteWindow)
-          gWindowGone = 1;
+          FClosed = true;
         break;
       default:
         break;
@@ -281,9 +282,9 @@ void TXHack::Run(const volatile std::sig_atomic_t* stop) {
   sigemptyset(&waiting);
   int fd = ConnectionNumber(FDisplay);
   uint32_t due = Now();
-  while (!*stop && !gWindowGone) {
+  while (!*stop && !gWindowGone && !FClosed) {
     HandleEvents();
-    if (*stop || gWindowGone) break;
+    if (*stop || gWindowGone || FClosed) break;
     uint32_t now = Now();
     if (static_cast<int32_t>(now - due) >= 0 || FExposed) {
       uint32_t next = FPlayback->Advance();

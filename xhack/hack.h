@@ -68,6 +68,8 @@ class TXHack {
   std::unique_ptr<TPlayback> FPlayback;
   // The window lost its picture: the whole pixmap is copied again.
   bool FExposed = true;
+  // Its own window was closed by the window manager.
+  bool FClosed = false;
   // Frames and processor time since the figures were last shown.
   uint32_t FFpsSince = 0;
   int FFrames = 0;
