@@ -1,79 +1,47 @@
-// TEqPanel: a white card, a child window of the saver form, that plays one
-// proof: step 0 with the next rewrite highlighted for the start pause, one step
-// per tick of the form's panel timer, the last step for the end pause, then
-// OnDone, whereupon the form destroys it. It may drift and bounce off the
-// edges of its area (the monitor it plays on). Owns its proof and selection. User-interface thread
-// only.
+// TEqPanel: a white card of the saver form that plays one proof: step 0 with
+// the next rewrite highlighted for the start pause, one step per tick of the
+// form's panel timer, the last step for the end pause, then OnDone, whereupon
+// the form deletes it. It may drift and bounce off the edges of its area (the
+// monitor it plays on). The card is no window of its own: the form paints
+// every card into one picture of its whole client area. Owns its proof, its
+// selection and, while it plays, one card-sized bitmap of the form's that
+// keeps its picture. User-interface thread only.
 #pragma once
 
-#include "app/tickwait.h"
-#include "forms/extctrls.h"
+#include "forms/component.h"
+#include "render/playback.h"
 
-#include <cstdint>
-#include <functional>
-#include <memory>
+#include <windows.h>
 
-class TProof;
-class TStep;
-class TGrid;
-class TSelection;
 class TSaverForm;
-class TGdiCanvas;
-class TGdiBitmap;
-class TCanvas;
-struct TRect;
+class TCardPictures;
 
-class TEqPanel : public TCustomControl {
+class TEqPanel : public TComponent, public TPlaybackCard {
  public:
   explicit TEqPanel(TComponent* owner);
   ~TEqPanel() override;
 
-  int32_t ProofNumber = 0;
-  int32_t StepIndex = 0;
-  TProof* Proof = nullptr;
-  // The end pause on the last step, running from its first tick there.
-  TTickWait EndWait;
-  // The start pause on step 0, running from the start.
-  TTickWait StartWait;
-  // The rectangle of the form's client area that the panel plays in and
-  // bounces inside: its monitor's, set by the form before Start. Left empty,
-  // Start takes the parent's whole client area.
-  RECT Area{0, 0, 0, 0};
-  // Which of the form's areas that is.
-  int32_t AreaIndex = 0;
-  int32_t DX = 0;
-  int32_t DY = 0;
-  TSelection* Selection = nullptr;
-  std::function<void(TEqPanel*)> OnDone;
+  // The owner, when it is the saver form: its settings, clock, proofs and
+  // the bitmaps and canvas that pictures are drawn with.
   TSaverForm* Form = nullptr;
 
-  TStep* CurrentStep() const;
-  TGrid* CurrentGrid() const;
-  void LoadProof(int number);
-  void RecomputeSelection();
-  // Begins playing proof number; called once, after the form made the panel
-  // its child.
-  void Start(int number);
-  // One step of playback and motion.
-  void Tick();
-  // Where the diagram goes inside the card; false when it has no size.
-  bool TargetRect(TCanvas* canvas, TRect& rect);
+  int Left() const { return Bounds.Left; }
+  int Top() const { return Bounds.Top; }
+  RECT BoundsRect() const { return RECT{Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom}; }
 
-  void WndProc(TMessage& message) override;
-
- protected:
-  void Paint() override;
+  // Brings the card's kept picture up to date: drawn again only when the
+  // step shown changed since it was last drawn. Without a diagram to draw
+  // the picture keeps what it showed before.
+  void Paint();
+  // The kept picture, or null before the first paint.
+  HBITMAP Picture() const { return FPicture; }
+  // Whether the picture holds anything yet: a card whose first step has no
+  // diagram to draw shows nothing of its own.
+  bool Painted() const { return FPainted; }
 
  private:
-  void Done();
-  // The form's tick count, or the system's for a panel without one.
-  uint32_t Now() const;
-  // The canvas over the window's own device context: the grid's layout is
-  // kept for it between paints.
-  TGdiCanvas* OwnCanvas();
-
-  std::unique_ptr<TGdiCanvas> FCanvas;
-  std::unique_ptr<TGdiBitmap> FBitmap;
-  std::unique_ptr<TGdiCanvas> FPicture;  // over FBitmap; goes before it
-  HDC FCanvasDC = nullptr;
+  HBITMAP FPicture = nullptr;
+  uint32_t FPaintedVersion = 0;
+  // Whether FPicture holds a picture at all.
+  bool FPainted = false;
 };

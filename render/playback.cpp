@@ -363,7 +363,9 @@ void TPlayback::Launch(size_t area) {
     *free = card;
   else
     Panels.push_back(card);
-  FOrder.push_back(card);
+  // A new card goes under the cards already playing, as a new child window
+  // goes under its older siblings.
+  FOrder.insert(FOrder.begin(), card);
   ++LivePanels;
   ++Areas[area].LivePanels;
   card->Start(NextProof);

@@ -7,7 +7,8 @@
 // TPlayback runs the show; TPlaybackCard is one card that plays one proof. The
 // Windows saver form and its equation panels are these two classes driven by
 // window timers; the X11 program drives them from its frame loop. Everything
-// here runs on one thread.
+// here runs on one thread. Proofs are parsed into the glyph text table
+// (InitGlyphTexts), which the host keeps for as long as its show runs.
 #pragma once
 
 #include <cstdint>
@@ -205,7 +206,9 @@ class TPlayback {
   uint32_t Now() const;
 
   // ---- Surface and areas ----
-  // The surface's size: what a whole repaint covers, black where no card lies.
+  // The surface's size: what a whole repaint covers, black where no card
+  // lies. Changes are clipped to it, so a host sets it before the first
+  // launch (and again when its window changes size).
   void SetSurface(int width, int height);
   const TRect& Surface() const { return FSurface; }
   // One rectangle of the surface per monitor. Areas other than the ones
@@ -234,14 +237,15 @@ class TPlayback {
   void PanelDone(TPlaybackCard* card);
 
   // ---- Painting ----
-  // The live cards from the bottom to the top: newer cards lie over older.
+  // The live cards from the bottom to the top: a card lies under every card
+  // launched before it.
   const std::vector<TPlaybackCard*>& PaintOrder() const { return FOrder; }
   // The rectangles of the surface whose picture changed since the last call
   // (a card shown, moved, stepped or gone; the whole surface after SetSurface
   // or new areas), clipped to the surface; then forgets them.
   std::vector<TRect> TakeChanges();
   // Paints rect of the surface: black, then every visible card that meets
-  // rect, from the bottom up, each whole. A host that must not touch pixels
+  // rect, from the bottom up (PaintOrder), each whole. A host that must not touch pixels
   // outside rect clips its canvas to rect first.
   void Paint(TCanvas* surface, const TRect& rect);
 

@@ -87,9 +87,17 @@ void TGdiCanvas::SelectFont(const std::string& face, int height) {
 }
 
 TExtent TGdiCanvas::TextExtent(const std::string& text) {
+  // The newest font entry is the one selected, once one has been.
+  std::map<std::string, TExtent>* known = FFonts.empty() ? nullptr : &FFonts.back().Extents;
+  if (known) {
+    auto found = known->find(text);
+    if (found != known->end()) return found->second;
+  }
   SIZE size{0, 0};
   GetTextExtentPoint32A(FDC, text.data(), static_cast<int>(text.size()), &size);
-  return TExtent{size.cx, size.cy};
+  TExtent extent{size.cx, size.cy};
+  if (known) known->emplace(text, extent);
+  return extent;
 }
 
 void TGdiCanvas::MoveTo(TPoint point) { MoveToEx(FDC, point.X, point.Y, nullptr); }

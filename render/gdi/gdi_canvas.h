@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ class TGdiCanvas : public TCanvas {
     std::string Face;
     int Height;
     TGdiObject Font;
+    // Texts already measured in this font: a canvas kept for a run measures
+    // each caption once.
+    std::map<std::string, TExtent> Extents;
   };
 
   void SelectFont(const std::string& face, int height);

@@ -58,17 +58,51 @@ class TRunSettings {
   TBorrowedKey FGeneral{"Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers"};
 };
 
-// The cards of the saver form, as screen rectangles.
-std::vector<RECT> Cards(HWND form) {
-  std::vector<RECT> cards;
-  for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[64] = {};
-    GetClassNameA(child, name, sizeof name);
-    RECT bounds;
-    if (std::string(name) == "TEqPanel" && IsWindowVisible(child) && GetWindowRect(child, &bounds))
-      cards.push_back(bounds);
-  }
-  return cards;
+// The saver's cards as the screen shows them: white cards, framed, with
+// their diagrams, over black. They are no windows of their own.
+std::vector<std::uint32_t> ScreenPixels(int x, int y, int width, int height) {
+  return DcPixels(nullptr, x, y, width, height);
+}
+
+// Whether any card shows on the screen.
+bool CardsShown() {
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<std::uint32_t> screen = ScreenPixels(0, 0, width, height);
+  return std::count(screen.begin(), screen.end(), 0xFFFFFFu) > 500;
+}
+
+// Whether the screen is black all round the point, 100 pixels each way: no
+// card lies there (a card's diagram has no black that large).
+bool BlackAround(POINT point) {
+  std::vector<std::uint32_t> square = ScreenPixels(point.x - 100, point.y - 100, 201, 201);
+  return std::all_of(square.begin(), square.end(), [](std::uint32_t c) { return c == 0; });
+}
+
+// The direction (1 right, -1 left) in which the row through the point runs
+// over a card for more than 150 pixels, or 0: white with the thin lines of a
+// diagram, no run of black longer than a diagram's line makes.
+int RoomOnCard(POINT point) {
+  const int reach = 160;
+  std::vector<std::uint32_t> row = ScreenPixels(point.x - reach, point.y, 2 * reach + 1, 1);
+  auto onCard = [&](int from, int step) {
+    int black = 0, white = 0;
+    for (int i = 0; i <= reach; ++i) {
+      std::uint32_t c = row[static_cast<size_t>(from + step * i)];
+      black = c == 0 ? black + 1 : 0;
+      white += c == 0xFFFFFF ? 1 : 0;
+      if (black > 12) return false;
+    }
+    return white > reach / 2;
+  };
+  if (onCard(reach, 1)) return 1;
+  if (onCard(reach, -1)) return -1;
+  return 0;
+}
+
+// Whether the point is on a card: mostly white close round it.
+bool OnCard(POINT point) {
+  std::vector<std::uint32_t> square = ScreenPixels(point.x - 10, point.y - 10, 21, 21);
+  return std::count(square.begin(), square.end(), 0xFFFFFFu) > 21 * 21 / 2;
 }
 
 // A full-screen run, the pointer resting at a point of the test's choice
@@ -88,16 +122,7 @@ class RealInputTest : public testing::Test {
         },
         60000));
   }
-  // The card under the resting point, or an empty rectangle.
-  RECT CardAtRest() const {
-    for (const RECT& card : Cards(FForm))
-      if (PtInRect(&card, FRest)) return card;
-    return RECT{0, 0, 0, 0};
-  }
-  bool OverCard() const {
-    RECT card = CardAtRest();
-    return !IsRectEmpty(&card);
-  }
+  bool OverCard() const { return OnCard(FRest); }
   bool Ended(DWORD timeoutMs) { return FSaver->WaitForExit(timeoutMs); }
 
   // Moves the pointer from the resting point by dx, dy in steps of about
@@ -139,19 +164,15 @@ TEST_P(PointerMoveTest, MovesWithinTheThresholdLeaveItAndMovesBeyondEndIt) {
   Start(c.speed, ScreenCentre());
   // Cards come and go (and drift at speed 1): wait until the resting point
   // is over a card with room to move within it, or over black.
-  RECT card{};
   int direction = 1;
   bool cardsShown = false;
   ASSERT_TRUE(PumpUntil(
       [&] {
-        cardsShown = cardsShown || !Cards(FForm).empty();
+        cardsShown = cardsShown || CardsShown();
         if (!cardsShown) return false;
-        card = CardAtRest();
-        if (!c.overCard) return IsRectEmpty(&card) != FALSE;
-        if (IsRectEmpty(&card)) return false;
-        int right = card.right - FRest.x, left = FRest.x - card.left;
-        direction = right >= left ? 1 : -1;
-        return std::max(right, left) > 150;
+        if (!c.overCard) return BlackAround(FRest);
+        direction = RoomOnCard(FRest);
+        return direction != 0;
       },
       120000))
       << "the pointer never rested " << (c.overCard ? "over a card" : "over black");
@@ -195,7 +216,7 @@ class KeyTest : public RealInputTest, public testing::WithParamInterface<KeyCase
 
 TEST_P(KeyTest, AnyKeyEndsIt) {
   Start(4, ScreenCentre());
-  ASSERT_TRUE(PumpUntil([&] { return !Cards(FForm).empty(); }, 60000));
+  ASSERT_TRUE(PumpUntil([&] { return CardsShown(); }, 60000));
   ASSERT_TRUE(PressKeys(FForm, GetParam().key));
   EXPECT_TRUE(Ended(60000));
 }
@@ -209,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
 
 TEST_F(RealInputTest, AnotherProgramTakingActivationEndsIt) {
   Start(4, ScreenCentre());
-  ASSERT_TRUE(PumpUntil([&] { return !Cards(FForm).empty(); }, 60000));
+  ASSERT_TRUE(PumpUntil([&] { return CardsShown(); }, 60000));
   EXPECT_FALSE(Ended(500));
   // A window of the test, given the input as a program that steals the
   // focus would take it.

@@ -1,6 +1,7 @@
 #include "app/saverform.h"
 
 #include "app/eqpanel.h"
+#include "render/gdi/gdi_canvas.h"
 #include "proof/glyph.h"
 #include "proof/proof.h"
 #include "proof/vec.h"
@@ -59,7 +60,14 @@ class SaverFormTest : public ControlledAppTest {
   }
 
   static TEqPanel* LastPanel(TSaverForm* form) {
-    return form->Panels.empty() ? nullptr : form->Panels.back();
+    return form->Panels.empty() ? nullptr : static_cast<TEqPanel*>(form->Panels.back());
+  }
+
+  static std::vector<TEqPanel*> Playing(TSaverForm* form) {
+    std::vector<TEqPanel*> playing;
+    for (TPlaybackCard* card : form->Panels)
+      if (card) playing.push_back(static_cast<TEqPanel*>(card));
+    return playing;
   }
 
   // The form and its panels measure their waits with FClock from now on. The
@@ -137,47 +145,6 @@ TEST_F(SaverFormTest, RealTimerLaunchesTheFirstPanel) {
   EXPECT_EQ(LastPanel(form)->ProofNumber, 2);
 }
 
-TEST_F(SaverFormTest, ProofsPlayInResourceOrderAndWrap) {
-  TSaverForm* form = NewForm(Dword(1));
-  std::vector<int> launched;
-  for (int i = 0; i < 6; ++i) {
-    launched.push_back(form->NextProof);
-    Launch(form);
-  }
-  EXPECT_EQ(launched, (std::vector<int>{1, 2, 3, 1, 2, 3}));
-  std::multiset<int> playing;
-  for (TEqPanel* panel : form->Panels)
-    if (panel) playing.insert(panel->ProofNumber);
-  EXPECT_EQ(playing, (std::multiset<int>{2, 2, 3, 3}));
-  EXPECT_EQ(form->NextProof, 1);
-  EXPECT_EQ(form->LivePanels, 4);
-}
-
-TEST_F(SaverFormTest, FastSpeedPlaysAtMostTenPanelsLaunchedApart) {
-  TSaverForm* form = NewForm(Dword(1), 1000, 800);
-  for (int i = 0; i < 15; ++i) {
-    Launch(form);
-    if (TEqPanel* panel = LastPanel(form)) {
-      // The next launch waits the whole launch interval from this one.
-      EXPECT_EQ(form->Areas[0].LaunchWait.Length, 200u);
-      EXPECT_LE(GetTickCount() - form->Areas[0].LaunchWait.Began, 10u);
-      EXPECT_EQ(panel->Width(), 200);
-      EXPECT_EQ(panel->Height(), 160);
-    }
-  }
-  EXPECT_EQ(form->LivePanels, 10);
-  // A launch tick before the interval has passed does nothing.
-  size_t launched = form->Panels.size();
-  form->Areas[0].LaunchWait.Begin(GetTickCount(), 10000);
-  TEqPanel* done = nullptr;
-  for (TEqPanel* panel : form->Panels)
-    if (panel) done = panel;
-  form->PanelDone(done);
-  EXPECT_EQ(form->LivePanels, 9);
-  form->TimerTimer(nullptr);
-  EXPECT_EQ(form->Panels.size(), launched);
-}
-
 TEST_F(SaverFormTest, SlowestSpeedFillsTheFormAndRestsBetweenProofs) {
   TSaverForm* form = NewForm(Dword(4));
   Launch(form);  // proof 1: missing
@@ -203,203 +170,138 @@ TEST_F(SaverFormTest, SlowestSpeedFillsTheFormAndRestsBetweenProofs) {
   EXPECT_LT(GetTickCount() - form->Areas[0].LaunchWait.Began, 500u);
 }
 
-TEST_F(SaverFormTest, TwoStepProofHighlightsStepZeroThenEnds) {
-  TSaverForm* form = NewForm(Dword(2));
-  Launch(form);
-  Launch(form);
-  TEqPanel* panel = LastPanel(form);
-  ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(panel->Proof->StepCount(), 2);
-  EXPECT_TRUE(IsWindowVisible(panel->Handle()));
-  EXPECT_EQ(panel->StepIndex, 0);
-  ASSERT_NE(panel->Selection, nullptr);
-  EXPECT_GT(panel->Selection->Count(), 0);
-
-  panel->Tick();  // still in the start pause
-  EXPECT_EQ(panel->StepIndex, 0);
-  panel->StartWait.Length = 0;  // the start pause is over
-  panel->Tick();
-  EXPECT_FALSE(panel->StartWait.Running);
-  EXPECT_EQ(panel->StepIndex, 0);
-  panel->Tick();
-  EXPECT_EQ(panel->StepIndex, 1);
-  EXPECT_EQ(panel->Selection, nullptr);  // the last step has no region
-
-  panel->Tick();  // arms the end pause
-  EXPECT_TRUE(panel->EndWait.Running);
-  EXPECT_EQ(form->LivePanels, 1);
-  panel->EndWait.Length = 0;
-  panel->Tick();
-  EXPECT_EQ(form->LivePanels, 0);
-  EXPECT_EQ(form->Panels.back(), nullptr);
-}
-
 TEST_F(SaverFormTest, AProofWithoutStepsIsSkipped) {
   TSaverForm* form = NewForm(Dword(2));
   auto* panel = new TEqPanel(form);
-  panel->SetParent(form);
   int done = 0;
-  panel->OnDone = [&done](TEqPanel*) { ++done; };
+  panel->OnDone = [&done](TPlaybackCard*) { ++done; };
   panel->Start(9);
   EXPECT_EQ(done, 1) << "the panel ends at once";
-  EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+  EXPECT_FALSE(panel->Visible);
   delete panel;
 }
 
-struct BounceCase {
-  const char* name;
-  int left, top, dx, dy;
-  int expectLeft, expectTop, expectDx, expectDy;
+// The pixels of the form's window, as the user sees them: 0xRRGGBB.
+struct TShown {
+  explicit TShown(TSaverForm* form) : Width(form->ClientWidth()), Height(form->ClientHeight()) {
+    HDC dc = GetDC(form->Handle());
+    Pixels = DcPixels(dc, 0, 0, Width, Height);
+    ReleaseDC(form->Handle(), dc);
+  }
+  uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+  int Width, Height;
+  std::vector<uint32_t> Pixels;
 };
 
-class BounceTest : public SaverFormTest, public testing::WithParamInterface<BounceCase> {};
-
-TEST_P(BounceTest, DriftingPanelReversesAtTheEdges) {
-  const BounceCase& c = GetParam();
-  TSaverForm* form = NewForm(Dword(1), 1000, 800);  // 200 x 160 panels, 10 pixels a tick
-  RECT client = form->ClientRect();
-  Launch(form);
-  Launch(form);
-  TEqPanel* panel = LastPanel(form);
-  ASSERT_NE(panel, nullptr);
-  int right = client.right - panel->Width();
-  int bottom = client.bottom - panel->Height();
-  auto at = [&](int value, int edge) { return value >= 0 ? value : edge + value + 1; };
-  panel->SetBounds(at(c.left, right), at(c.top, bottom), panel->Width(), panel->Height());
-  panel->DX = c.dx;
-  panel->DY = c.dy;
-  panel->Tick();
-  EXPECT_EQ(panel->Left(), at(c.expectLeft, right));
-  EXPECT_EQ(panel->Top(), at(c.expectTop, bottom));
-  EXPECT_EQ(panel->DX, c.expectDx);
-  EXPECT_EQ(panel->DY, c.expectDy);
-}
-
-// Negative positions count from the far edge: -1 is the last position that
-// keeps the panel inside the form, -6 five pixels before it.
-INSTANTIATE_TEST_SUITE_P(
-    Edges, BounceTest,
-    testing::Values(BounceCase{"Open", 100, 100, 1, 1, 110, 110, 1, 1},
-                    BounceCase{"Right", -6, 100, 1, 1, -16, 110, -1, 1},
-                    BounceCase{"Bottom", 100, -6, 1, 1, 110, -16, 1, -1},
-                    BounceCase{"Left", 5, 100, -1, 1, 15, 110, 1, 1},
-                    BounceCase{"Top", 100, 5, 1, -1, 110, 15, 1, 1},
-                    BounceCase{"ExactlyAtRight", -11, 100, 1, 1, -1, 110, 1, 1}),
-    [](const testing::TestParamInfo<BounceCase>& info) { return info.param.name; });
-
-TEST_F(SaverFormTest, PlacementAvoidsOtherPanels) {
+// The cards are no windows: the form shows them on its own. Each card is a
+// white rectangle with a black frame one pixel inside its edge, over black;
+// where cards overlap, the one launched first lies on top. The picture
+// follows a card as it drifts, its end pause included.
+TEST_F(SaverFormTest, TheFormShowsEveryCardWithoutWindowsOfItsOwn) {
   TSaverForm* form = NewForm(Dword(1), 1000, 800);
+  UseClock(form, 100000);
+  form->NextProof = 2;
+  std::srand(7);
   for (int i = 0; i < 6; ++i) Launch(form);
-  std::vector<RECT> placed;
-  for (TEqPanel* panel : form->Panels)
-    if (panel) placed.push_back(panel->BoundsRect());
-  ASSERT_EQ(placed.size(), 4u);
-  // Four 200 x 160 panels in a 1000 x 800 form: ten tries each find room
-  // almost always; overlaps mean the tries were not made.
-  int overlaps = 0;
-  for (size_t i = 0; i < placed.size(); ++i)
-    for (size_t j = i + 1; j < placed.size(); ++j) {
-      RECT both;
-      overlaps += IntersectRect(&both, &placed[i], &placed[j]) ? 1 : 0;
+  form->PanelTimerTimer(nullptr);
+  std::vector<TEqPanel*> playing = Playing(form);
+  ASSERT_EQ(playing.size(), 4u);
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), nullptr);
+  auto covered = [&](TEqPanel* card, int x, int y) {
+    // Cards later in the paint order lie over this one.
+    bool after = false;
+    for (TPlaybackCard* other : form->PaintOrder()) {
+      if (after && x >= other->Bounds.Left && x < other->Bounds.Right && y >= other->Bounds.Top &&
+          y < other->Bounds.Bottom)
+        return true;
+      if (other == card) after = true;
     }
-  EXPECT_LE(overlaps, 1);
+    return false;
+  };
+  auto check = [&](const char* when) {
+    TShown shown(form);
+    for (TEqPanel* card : Playing(form)) {
+      SCOPED_TRACE(std::string(when) + ", card of proof " + std::to_string(card->ProofNumber));
+      int x = card->Left(), y = card->Top();
+      if (!covered(card, x, y)) EXPECT_EQ(shown.At(x, y), 0xFFFFFFu);
+      if (!covered(card, x + 1, y + 1)) EXPECT_EQ(shown.At(x + 1, y + 1), 0u);
+      int r = card->Bounds.Right - 1, b = card->Bounds.Bottom - 1;
+      if (!covered(card, r, b)) EXPECT_EQ(shown.At(r, b), 0xFFFFFFu);
+      if (!covered(card, r - 1, b - 1)) EXPECT_EQ(shown.At(r - 1, b - 1), 0u);
+    }
+    // Black where no card lies.
+    int black = 0, elsewhere = 0;
+    for (int y = 0; y < shown.Height; y += 7)
+      for (int x = 0; x < shown.Width; x += 7) {
+        bool onCard = false;
+        for (TEqPanel* card : Playing(form))
+          onCard = onCard || (x >= card->Bounds.Left && x < card->Bounds.Right &&
+                              y >= card->Bounds.Top && y < card->Bounds.Bottom);
+        if (onCard) continue;
+        ++elsewhere;
+        black += shown.At(x, y) == 0 ? 1 : 0;
+      }
+    EXPECT_EQ(black, elsewhere) << "pixels off the cards that are not black";
+  };
+  check("playing");
+  for (int tick = 0; tick < 40; ++tick) {
+    FClock += 60;
+    form->PanelTimerTimer(nullptr);
+  }
+  check("after forty ticks");
+  // Into the end pause: the cards drift on with their last pictures.
+  for (TEqPanel* card : Playing(form)) card->StepIndex = card->Proof->StepCount() - 1;
+  form->PanelTimerTimer(nullptr);
+  form->PanelTimerTimer(nullptr);
+  form->PanelTimerTimer(nullptr);
+  for (TEqPanel* card : Playing(form)) ASSERT_TRUE(card->EndWait.Running);
+  check("in the end pause");
 }
 
-// Every wait is measured as time elapsed since it began, so that it holds
-// across the wrap of the 32-bit tick count (every 49.7 days of uptime). The
-// parameter is how long before the wrap the walk starts; it crosses the wrap
-// in a different wait for each.
-class TickWrapTest : public SaverFormTest, public testing::WithParamInterface<uint32_t> {};
-
-TEST_P(TickWrapTest, WaitsHoldAcrossTheWrapOfTheTickCount) {
-  // Speed 1: launch interval 200, both pauses 100.
-  TSaverForm* form = NewForm(Dword(1));
-  const uint32_t start = 0u - GetParam();
-  UseClock(form, start);
-  auto at = [&](uint32_t elapsed) { FClock = start + elapsed; };
-
-  form->TimerTimer(nullptr);  // proof 1 is missing; the launch interval runs
-  ASSERT_EQ(form->NextProof, 2);
-  for (uint32_t early : {1u, 199u}) {
-    at(early);
-    form->TimerTimer(nullptr);
-    EXPECT_EQ(form->NextProof, 2) << "launched " << early << " ms into the launch interval";
-  }
-  const uint32_t launch = 201;
-  at(launch);
-  form->TimerTimer(nullptr);
-  ASSERT_EQ(form->NextProof, 3) << "the launch interval never ended";
-  TEqPanel* panel = LastPanel(form);
-  ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(panel->Proof->StepCount(), 2);
-
-  // A wait must neither end early (its end lies beyond the wrap while now
-  // does not) nor late (now has wrapped while its start has not).
-  for (uint32_t early : {1u, 99u}) {
-    at(launch + early);
-    panel->Tick();
-    panel->Tick();
-    EXPECT_EQ(panel->StepIndex, 0) << "the start pause ended " << early << " ms into it";
-    form->TimerTimer(nullptr);
-    EXPECT_EQ(form->NextProof, 3) << "launched " << early << " ms into the launch interval";
-  }
-  at(launch + 101);
-  panel->Tick();
-  panel->Tick();
-  EXPECT_EQ(panel->StepIndex, 1) << "the start pause never ended";
-  panel->Tick();  // begins the end pause
-  const uint32_t end = launch + 101;
-
-  for (uint32_t early : {1u, 98u}) {
-    at(end + early);
-    panel->Tick();
-    EXPECT_EQ(form->LivePanels, 1) << "the end pause ended " << early << " ms into it";
-  }
-  at(launch + 199);
-  form->TimerTimer(nullptr);
-  EXPECT_EQ(form->NextProof, 3) << "launched before the launch interval was over";
-  at(launch + 201);
-  form->TimerTimer(nullptr);
-  EXPECT_EQ(form->NextProof, 1) << "the launch interval never ended";
-  EXPECT_EQ(form->LivePanels, 2);
-  at(end + 101);
-  panel->Tick();
-  EXPECT_EQ(form->LivePanels, 1) << "the end pause never ended";
-}
-
-INSTANTIATE_TEST_SUITE_P(Starts, TickWrapTest,
-                         testing::Values(0x40000000u, 1u, 100u, 200u, 250u, 300u, 350u, 400u),
-                         [](const testing::TestParamInfo<uint32_t>& info) {
-                           return info.param == 0x40000000u
-                                      ? std::string("FarFromTheWrap")
-                                      : std::to_string(info.param) + "msBeforeTheWrap";
-                         });
-
-// Finished panels leave no empty places behind: the list never holds more
-// than the speed's panel count, however long the saver runs.
-TEST_F(SaverFormTest, ThousandsOfLaunchesKeepThePanelListShort) {
+// Nothing is made again for each card: one canvas draws every picture, and
+// the bitmaps of finished cards serve the next cards of their size.
+TEST_F(SaverFormTest, ThousandsOfCardsMakeAHandfulOfBitmaps) {
   TSaverForm* form = NewForm(Dword(1), 300, 200);
   UseClock(form, GetTickCount());
+  const TGdiCanvas* canvas = form->Pictures().Canvas();
   int launches = 0;
-  size_t longest = 0;
   for (int round = 0; round < 2000; ++round) {
     // A second a round: every wait is over, so each round launches one
-    // panel and steps every playing one.
+    // card and steps every playing one.
     FClock += 1000;
     int32_t before = form->NextProof;
     form->TimerTimer(nullptr);
     launches += form->NextProof != before ? 1 : 0;
     form->PanelTimerTimer(nullptr);
-    longest = std::max(longest, form->Panels.size());
   }
-  std::printf("panel list after %d launches: %zu slots (longest %zu), %d playing\n", launches,
-              form->Panels.size(), longest, form->LivePanels);
   EXPECT_EQ(launches, 2000);
-  EXPECT_LE(longest, static_cast<size_t>(form->MaxPanels));
-  EXPECT_GT(form->LivePanels, 0);
-  int live = 0;
-  for (TEqPanel* panel : form->Panels) live += panel ? 1 : 0;
-  EXPECT_EQ(live, form->LivePanels);
+  EXPECT_EQ(form->Pictures().Canvas(), canvas);
+  // Every card has the same size: at most one bitmap for each card playing
+  // at once.
+  EXPECT_LE(form->Pictures().Made(), form->MaxPanels);
+  EXPECT_GT(form->Pictures().Made(), 0);
+}
+
+// A preview's window may change size: the form's picture follows, and the
+// card playing keeps its place while new cards take the new size.
+TEST_F(SaverFormTest, APictureOfTheNewSizeAfterTheWindowChangedSize) {
+  TSaverForm* form = NewForm(Dword(4), 152, 112);
+  form->NextProof = 2;
+  form->TimerTimer(nullptr);
+  ASSERT_EQ(form->LivePanels, 1);
+  ASSERT_NE(form->SurfacePicture(), nullptr);
+  EXPECT_EQ(form->SurfacePicture()->Width(), 152);
+  form->SetBounds(0, 0, 200, 150);
+  form->TimerTimer(nullptr);
+  ASSERT_NE(form->SurfacePicture(), nullptr);
+  EXPECT_EQ(form->SurfacePicture()->Width(), 200);
+  EXPECT_EQ(form->SurfacePicture()->Height(), 150);
+  EXPECT_EQ(form->LivePanels, 1);
+  EXPECT_EQ(form->Areas[0].Bounds, (TRect{0, 0, 200, 150}));
+  TShown shown(form);
+  EXPECT_EQ(shown.At(199, 149), 0u) << "the new part of the window is black";
+  EXPECT_EQ(shown.At(1, 1), 0u) << "the card's frame";
+  EXPECT_EQ(shown.At(0, 0), 0xFFFFFFu);
 }
 
 TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
@@ -422,7 +324,7 @@ TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
     for (int i = 0; i < 3; ++i) Launch(form);
     // Tick every panel through its pauses until all have finished.
     for (int guard = 0; guard < 100 && form->LivePanels > 0; ++guard)
-      for (TEqPanel* panel : std::vector<TEqPanel*>(form->Panels))
+      for (TPlaybackCard* panel : std::vector<TPlaybackCard*>(form->Panels))
         if (panel &&
             std::find(form->Panels.begin(), form->Panels.end(), panel) != form->Panels.end()) {
           panel->StartWait.Length = 0;
@@ -454,77 +356,11 @@ class EveryMonitorTest : public SaverFormTest {
     return form;
   }
 
-  static std::vector<TEqPanel*> Playing(TSaverForm* form) {
-    std::vector<TEqPanel*> playing;
-    for (TEqPanel* panel : form->Panels)
-      if (panel) playing.push_back(panel);
-    return playing;
-  }
-
-  static bool Inside(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-  }
-
   // Two monitors of different heights side by side: a hole below the second.
   const RECT kLeft{0, 0, 500, 600};
   const RECT kRight{500, 100, 800, 400};
   std::vector<RECT> FMonitors;
 };
-
-TEST_F(EveryMonitorTest, SlowestSpeedFillsEachMonitorWithADifferentProof) {
-  TSaverForm* form = NewSpanningForm(4, {kLeft, kRight});
-  form->TimerTimer(nullptr);
-  ASSERT_EQ(form->Areas.size(), 2u);
-  std::vector<TEqPanel*> playing = Playing(form);
-  ASSERT_EQ(playing.size(), 2u);
-  EXPECT_EQ(playing[0]->BoundsRect(), kLeft);
-  EXPECT_EQ(playing[1]->BoundsRect(), kRight);
-  // One sequence for all monitors: the second takes the proof after the first's.
-  EXPECT_EQ(playing[0]->ProofNumber, 2);
-  EXPECT_EQ(playing[1]->ProofNumber, 3);
-  EXPECT_EQ(form->NextProof, 1);
-  // Each monitor plays one card at a time, as a monitor alone would.
-  form->TimerTimer(nullptr);
-  EXPECT_EQ(Playing(form).size(), 2u);
-
-  // One monitor's card ends: that monitor rests, the other plays on.
-  playing[0]->EndWait.Begin(0, 0);
-  playing[0]->StepIndex = playing[0]->Proof->StepCount() - 1;
-  playing[0]->Tick();
-  EXPECT_EQ(form->Areas[0].LivePanels, 0);
-  EXPECT_EQ(form->Areas[0].LaunchWait.Length, 2000u);
-  EXPECT_EQ(form->Areas[1].LivePanels, 1);
-  EXPECT_EQ(Playing(form), std::vector<TEqPanel*>{playing[1]});
-}
-
-TEST_F(EveryMonitorTest, DriftingPanelsStayOnTheirOwnMonitor) {
-  TSaverForm* form = NewSpanningForm(1, {kLeft, kRight});
-  // A clock that stands still keeps every panel in its start pause, drifting.
-  UseClock(form, 1000);
-  // Proof 1 is missing: some launches end at once.
-  for (int launch = 0; launch < 20; ++launch) {
-    for (TSaverArea& area : form->Areas) area.LaunchWait.Length = 0;
-    form->TimerTimer(nullptr);
-  }
-  // Ten panels on each monitor, sized by that monitor.
-  EXPECT_EQ(form->Areas[0].LivePanels, 10);
-  EXPECT_EQ(form->Areas[1].LivePanels, 10);
-  for (TEqPanel* panel : Playing(form)) {
-    const RECT& area = panel->AreaIndex == 0 ? kLeft : kRight;
-    EXPECT_EQ(panel->Width(), (area.right - area.left) / 5);
-    EXPECT_EQ(panel->Height(), (area.bottom - area.top) / 5);
-  }
-  for (int tick = 0; tick < 150; ++tick) {
-    form->PanelTimerTimer(nullptr);
-    for (TEqPanel* panel : Playing(form)) {
-      const RECT& area = panel->AreaIndex == 0 ? kLeft : kRight;
-      ASSERT_TRUE(Inside(panel->BoundsRect(), area))
-          << "a panel of monitor " << panel->AreaIndex << " left it at tick " << tick << ": "
-          << panel->Left() << "," << panel->Top();
-    }
-  }
-}
 
 TEST_F(EveryMonitorTest, DisplayChangeLaysTheCardsOutAgainWithoutEndingTheRun) {
   TSaverForm* form = NewSpanningForm(4, {kLeft, kRight});

@@ -9,7 +9,9 @@
 //
 //   ZANTHE_RECORD_FRAMES=FILE   writes the recording to FILE instead
 //   ZANTHE_FRAME_DUMP=FOLDER    writes each differing frame and every 40th
-//                               there as a BMP
+//                               there as a BMP (every frame with
+//                               ZANTHE_FRAME_DUMP_ALL set)
+//   ZANTHE_FRAME_CONFIG=NAME    plays that configuration alone
 #include "app/saverform.h"
 
 #include "tests/support/controlledapp.h"
@@ -165,7 +167,7 @@ class SaverFramesTest : public ControlledAppTest {
       size_t index = lines.size();
       lines.push_back(line);
       bool differs = index >= FWant.size() || FWant[index] != line;
-      if (dump && (differs || frame % 40 == 0)) {
+      if (dump && (differs || frame % 40 == 0 || std::getenv("ZANTHE_FRAME_DUMP_ALL"))) {
         char path[400];
         std::snprintf(path, sizeof path, "%s/%s-%04d.bmp", dump, config.Name, frame);
         grabber.WriteBmp(path);
@@ -216,8 +218,17 @@ TEST_F(SaverFramesTest, EveryFrameAsRecorded) {
   const char* record = std::getenv("ZANTHE_RECORD_FRAMES");
   std::ifstream in(ZANTHE_FRAMES_FILE);
   ASSERT_TRUE(record || in) << "no recording at " << ZANTHE_FRAMES_FILE;
+  // ZANTHE_FRAME_CONFIG=NAME plays that configuration alone.
+  const char* only = std::getenv("ZANTHE_FRAME_CONFIG");
+  if (only) {
+    configs.erase(
+        std::remove_if(configs.begin(), configs.end(),
+                       [&](const TFrameConfig& c) { return c.Name != std::string(only); }),
+        configs.end());
+  }
   for (std::string line; std::getline(in, line);)
-    if (!line.empty()) FWant.push_back(line);
+    if (!line.empty() && (!only || line.rfind(std::string(only) + " ", 0) == 0))
+      FWant.push_back(line);
   std::vector<std::string> lines;
   for (const TFrameConfig& config : configs) Play(config, lines);
 

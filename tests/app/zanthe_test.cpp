@@ -140,8 +140,11 @@ TEST(Preview, PlaysInsideTheHostAndEndsWithIt) {
   GetClientRect(form, &formRect);
   GetClientRect(host.Screen(), &hostRect);
   EXPECT_TRUE(EqualRect(&formRect, &hostRect));
-  // A card plays inside.
-  EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 60000));
+  // It plays inside. Its cards are no windows, and the pixels of another
+  // process's child window do not reach the screen under Wine: that cards
+  // show in a preview, saverframes_test sees in process.
+  EXPECT_FALSE(saver.WaitForExit(3000));
+  EXPECT_TRUE(IsWindowVisible(form));
   host.Destroy();
   EXPECT_TRUE(saver.WaitForExit(60000));
 }
@@ -159,7 +162,8 @@ TEST(Preview, PlaysInsideThePreviewHostProgram) {
         return form && IsWindowVisible(form);
       },
       15000));
-  EXPECT_TRUE(PumpUntil([&] { return FindDescendant(form, "TEqPanel") != nullptr; }, 60000));
+  EXPECT_FALSE(saver.WaitForExit(3000));
+  EXPECT_TRUE(IsWindowVisible(form));
   PostMessageA(peekbox, WM_CLOSE, 0, 0);
   EXPECT_TRUE(saver.WaitForExit(60000));
   PumpUntil([&] { return !IsWindow(peekbox); });

@@ -138,10 +138,11 @@ TEST_F(PlaybackTest, ProofsPlayInOrderAndWrap) {
   for (TPlaybackCard* card : Playing()) playing.insert(card->ProofNumber);
   EXPECT_EQ(playing, (std::multiset<int>{2, 2, 3, 3}));
   EXPECT_EQ(show.LivePanels, 4);
-  // Newer cards lie over older ones.
+  // Older cards lie over newer ones: the newest is at the bottom.
   ASSERT_EQ(show.PaintOrder().size(), 4u);
-  EXPECT_EQ(show.PaintOrder()[0]->ProofNumber, 2);
-  EXPECT_EQ(show.PaintOrder()[1]->ProofNumber, 3);
+  EXPECT_EQ(show.PaintOrder()[0]->ProofNumber, 3);
+  EXPECT_EQ(show.PaintOrder()[1]->ProofNumber, 2);
+  EXPECT_EQ(show.PaintOrder()[3]->ProofNumber, 2);
 }
 
 // The draws of one drifting launch, in order: the x direction, the y
@@ -524,8 +525,8 @@ TEST_F(PlaybackTest, ChangesNameWhereCardsWereAndWentClippedToTheSurface) {
 
 // Paints every card as the recording canvas sees it: the surface is wiped
 // black, then each card that meets the rectangle is drawn whole at its place,
-// older cards first.
-TEST_F(PlaybackTest, PaintDrawsTheCardsThatMeetTheRectangleOldestFirst) {
+// newer cards first, so that older ones lie over them.
+TEST_F(PlaybackTest, PaintDrawsTheCardsThatMeetTheRectangleNewestFirst) {
   TPlayback& show = NewShow(1);
   show.NextProof = 2;
   FRandom.Values = {6000, 600, 300, 200, 6000, 600, 250, 0, 6000, 600, 700, 600};
@@ -538,19 +539,20 @@ TEST_F(PlaybackTest, PaintDrawsTheCardsThatMeetTheRectangleOldestFirst) {
   show.Paint(&canvas, TRect{0, 0, 600, 600});
   std::string text = canvas.Text();
   size_t black = text.find("fillrect 0,0,600,600");
-  size_t first = text.find("fillrect 300,200,500,360");
-  size_t second = text.find("fillrect 250,0,450,160");
+  size_t older = text.find("fillrect 300,200,500,360");
+  size_t newer = text.find("fillrect 250,0,450,160");
   ASSERT_NE(black, std::string::npos) << text.substr(0, 400);
-  ASSERT_NE(first, std::string::npos) << text.substr(0, 400);
-  ASSERT_NE(second, std::string::npos) << text.substr(0, 400);
-  EXPECT_LT(black, first);
-  EXPECT_LT(first, second);
+  ASSERT_NE(older, std::string::npos) << text.substr(0, 400);
+  ASSERT_NE(newer, std::string::npos) << text.substr(0, 400);
+  EXPECT_LT(black, newer);
+  EXPECT_LT(newer, older);
   EXPECT_EQ(text.find("fillrect 700,600"), std::string::npos) << "a card outside is not drawn";
   // Drawn through the offset, the card's picture is what it paints at the
   // origin, moved.
   TRecordingCanvas alone;
-  ASSERT_TRUE(show.PaintOrder()[0]->PaintPicture(&alone));
+  ASSERT_TRUE(show.PaintOrder()[1]->PaintPicture(&alone));
   EXPECT_NE(alone.Text().find("fillrect 0,0,200,160"), std::string::npos);
+  EXPECT_EQ(show.PaintOrder()[1]->Bounds, (TRect{250, 0, 450, 160}));
 }
 
 TEST_F(PlaybackTest, AdvanceRunsEachTickOnceWhenItIsDue) {

@@ -222,6 +222,32 @@ TEST_F(GdiCanvasTest, SerifCaptionsNeedTheUnitsTheStandInGives) {
   EXPECT_STREQ(face, "Times New Roman");
 }
 
+// Measurements are kept per font: the same text measures what the system
+// says in whichever font is selected, going back and forth between fonts and
+// past the fonts the canvas keeps.
+TEST_F(GdiCanvasTest, KeptMeasurementsBelongToTheirFont) {
+  TGdiBitmap bitmap(10, 10);
+  ASSERT_TRUE(bitmap.Ok());
+  TGdiCanvas canvas(bitmap.Handle());
+  auto system = [&](const std::string& text) {
+    SIZE size{0, 0};
+    GetTextExtentPoint32A(canvas.Handle(), text.data(), static_cast<int>(text.size()), &size);
+    return size;
+  };
+  int heights[] = {9, 30, 9, 14, 30, 11, 12, 13, 15, 16, 17, 18, 19, 9, 30};
+  for (int pass = 0; pass < 2; ++pass)
+    for (int h : heights) {
+      canvas.SetFontHeight("Times New Roman", h);
+      for (const char* text : {"x", "Wide caption", "x"}) {
+        TExtent got = canvas.TextExtent(text);
+        SIZE want = system(text);
+        EXPECT_EQ(got.Width, want.cx) << h << " " << text;
+        EXPECT_EQ(got.Height, want.cy) << h << " " << text;
+      }
+    }
+  EXPECT_GT(canvas.TextExtent("Wide caption").Width, canvas.TextExtent("x").Width);
+}
+
 TEST_F(GdiCanvasTest, GivesTheDeviceContextBackAsItWas) {
   TGdiBitmap bitmap(10, 10);
   ASSERT_TRUE(bitmap.Ok());
