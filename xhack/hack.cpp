@@ -132,11 +132,9 @@ bool TXHack::Open(std::string* error) {
   gWatchedWindow = FWindow;
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(FDisplay, FWindow, &attributes) || gWindowGone) {
-    *error = "no window 0x" + [&] {
-      char hex[32];
-      std::snprintf(hex, sizeof hex, "%lx", FWindow);
-      return std::string(hex);
-    }() + " to draw in";
+    char text[64];
+    std::snprintf(text, sizeof text, "no window 0x%lx to draw in", FWindow);
+    *error = text;
     gWindowGone = 1;
     return false;
   }
