@@ -14,7 +14,6 @@
 #include <windows.h>
 
 class TSaverForm;
-class TCardPictures;
 
 class TEqPanel : public TComponent, public TPlaybackCard {
  public:

@@ -186,6 +186,11 @@ void TSaverForm::LayOutAreas() {
   SetAreas(bounds);
 }
 
+void TSaverForm::CreateParams(TCreateParams& params) {
+  TScrForm::CreateParams(params);
+  params.WindowClassStyle |= CS_OWNDC;
+}
+
 void TSaverForm::CheckAreas() {
   if (FLayoutChanged || (!MonitorSource && !CoversScreens())) LayOutAreas();
 }
@@ -235,11 +240,13 @@ std::vector<TRect> TSaverForm::ComposeChanges() {
 void TSaverForm::PaintChanges() {
   std::vector<TRect> changes = ComposeChanges();
   if (changes.empty()) return;
-  for (const TRect& rect : changes) {
-    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    InvalidateRect(Handle(), &r, FALSE);
-  }
-  UpdateWindow(Handle());
+  // Straight to the window, each rectangle alone: no paint message, and
+  // nothing copied between rectangles far apart.
+  HDC dc = GetDC(Handle());
+  for (const TRect& r : changes)
+    BitBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, FSurfacePicture->Handle(), r.Left,
+           r.Top, SRCCOPY);
+  ReleaseDC(Handle(), dc);
 }
 
 void TSaverForm::WndProc(TMessage& message) {

@@ -104,6 +104,9 @@ class TSaverForm : public TScrForm, public TPlayback {
 
  protected:
   void CheckAreas() override;
+  // The form's window keeps its own device context: copying the changes of
+  // every tick asks the system for none.
+  void CreateParams(TCreateParams& params) override;
 
  private:
   // Whether the form runs full screen over the desktop's monitors.

@@ -223,10 +223,17 @@ void TPlaybackCard::Tick() {
     DY = -DY;
     newTop = top + drift * DY;
   }
-  // During the end pause the picture moves along as it is.
-  Changed(Bounds);
+  // During the end pause the picture moves along as it is. A card moves a
+  // few pixels: where it was and is make one rectangle.
+  TRect was = Bounds;
   Bounds = TRect{newLeft, newTop, newLeft + Width(), newTop + Height()};
-  Changed(Bounds);
+  if (RectsMeet(was, Bounds)) {
+    Changed(TRect{std::min(was.Left, Bounds.Left), std::min(was.Top, Bounds.Top),
+                  std::max(was.Right, Bounds.Right), std::max(was.Bottom, Bounds.Bottom)});
+  } else {
+    Changed(was);
+    Changed(Bounds);
+  }
 }
 
 bool TPlaybackCard::TargetRect(TCanvas* canvas, TRect& rect) {

@@ -242,7 +242,8 @@ class TPlayback {
   const std::vector<TPlaybackCard*>& PaintOrder() const { return FOrder; }
   // The rectangles of the surface whose picture changed since the last call
   // (a card shown, moved, stepped or gone; the whole surface after SetSurface
-  // or new areas), clipped to the surface; then forgets them.
+  // or new areas), clipped to the surface; then forgets them. A card that
+  // moved names one rectangle round where it was and is.
   std::vector<TRect> TakeChanges();
   // Paints rect of the surface: black, then every visible card that meets
   // rect, from the bottom up (PaintOrder), each whole. A host that must not touch pixels

@@ -505,8 +505,8 @@ TEST_F(PlaybackTest, ChangesNameWhereCardsWereAndWentClippedToTheSurface) {
   Launch();
   EXPECT_EQ(show.TakeChanges(), std::vector<TRect>{(TRect{300, 200, 500, 360})});
   show.PlaybackTick();  // start pause: moves by 10 each way
-  EXPECT_EQ(show.TakeChanges(),
-            (std::vector<TRect>{TRect{300, 200, 500, 360}, TRect{310, 210, 510, 370}}));
+  EXPECT_EQ(show.TakeChanges(), std::vector<TRect>{(TRect{300, 200, 510, 370})})
+      << "where it was and is, in one";
   EXPECT_TRUE(show.TakeChanges().empty());
   // A change inside one already known is not named twice.
   TPlaybackCard* card = show.Panels[0];
