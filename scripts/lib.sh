@@ -10,7 +10,8 @@ WINESERVER=/usr/lib/wine/wineserver64
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format-14 g++-mingw-w64-x86-64-posix
           g++-mingw-w64-i686-posix wine64 xvfb x11-utils xdotool imagemagick
           fonts-liberation googletest libbenchmark-dev libstb-dev wixl msitools zip unzip
-          xserver-xephyr chromium)
+          xserver-xephyr chromium libcairo2-dev libx11-dev libxinerama-dev libxrandr-dev
+          libfreetype-dev pkg-config xscreensaver lintian)
 
 log() { printf '== %s\n' "$*" >&2; }
 

@@ -1,0 +1,42 @@
+# cmake -DPROOFS_DIR=<folder> -DOUTPUT=<file.cpp> -P embed_proofs.cmake
+# Writes every proof text N.txt of the folder into one C++ source, as the
+# table kEmbeddedProofs, so the program carries its proofs in itself. A text
+# is stored as a text-mode read gives it on Windows: a CR before an LF is
+# dropped and a Ctrl+Z ends the text.
+file(GLOB texts ${PROOFS_DIR}/*.txt)
+set(numbers "")
+foreach(text ${texts})
+  get_filename_component(name ${text} NAME_WE)
+  if(NOT name MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "${text}: a proof text is named by its number, as in 12.txt")
+  endif()
+  list(APPEND numbers ${name})
+endforeach()
+list(SORT numbers COMPARE NATURAL)
+
+string(ASCII 26 ctrl_z)
+set(delimiter "zanthe_proof")
+set(body "// Written by xhack/embed_proofs.cmake from the proof texts; not edited by hand.\n")
+string(APPEND body "#include \"xhack/embedded_proofs.h\"\n\nnamespace {\n\n")
+set(table "")
+foreach(n ${numbers})
+  file(READ ${PROOFS_DIR}/${n}.txt content)
+  string(FIND "${content}" "${ctrl_z}" end)
+  if(end GREATER -1)
+    string(SUBSTRING "${content}" 0 ${end} content)
+  endif()
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(FIND "${content}" ")${delimiter}\"" clash)
+  if(clash GREATER -1)
+    message(FATAL_ERROR "${n}.txt holds the text that ends its literal")
+  endif()
+  string(APPEND body "const char kProof${n}[] = R\"${delimiter}(${content})${delimiter}\";\n")
+  string(APPEND table "    {${n}, kProof${n}, sizeof kProof${n} - 1},\n")
+endforeach()
+list(LENGTH numbers count)
+string(APPEND body "\n}  // namespace\n\nconst TEmbeddedProof kEmbeddedProofs[] = {\n${table}};\n")
+string(APPEND body "const int kEmbeddedProofTexts = ${count};\n")
+# Replaced only when it changes, so nothing recompiles for untouched texts.
+file(WRITE ${OUTPUT}.new "${body}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUTPUT}.new ${OUTPUT})
+file(REMOVE ${OUTPUT}.new)
