@@ -39,7 +39,14 @@ configure_and_build() {
   cmake --build "$dir" ${BUILD_TARGET:+--target "$BUILD_TARGET"} -- -j"$(nproc)"
 }
 
+# The proof gallery that the installer packages carry, in $BUILD/gallery,
+# written by the native gallery compiler.
+build_gallery() {
+  "$ROOT/scripts/gallery" --out "$BUILD/gallery" >/dev/null
+}
+
 configure_win64() {
+  [ "${BUILD_TARGET:-}" = Zanthe ] || build_gallery
   configure_and_build win64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win64.cmake"
 }
