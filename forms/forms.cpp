@@ -118,10 +118,8 @@ void TForm::CreateParams(TCreateParams& params) {
 void TForm::CreateWindowHandle(const TCreateParams& params) {
   TWinControl::CreateWindowHandle(params);
   // Laid out at the monitor's DPI before its controls get their windows.
-  if (FScaled && FHandle && !(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) {
+  if (FScaled && FHandle && !(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD))
     ScaleToDpi(WindowDpi(FHandle));
-    FitIntoWorkArea();
-  }
 }
 
 void TForm::FitIntoWorkArea() {
@@ -161,6 +159,12 @@ void MoveIntoWorkArea(HWND window) {
 }
 
 void TForm::SetVisible(bool visible) {
+  // A scaled window of its own shows inside the work area: its size and place
+  // are settled once it has its window, before it shows.
+  if (visible && FScaled && !Parent()) {
+    HandleNeeded();
+    if (!(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) FitIntoWorkArea();
+  }
   TWinControl::SetVisible(visible);
   // A window of its own (not a child, even under a foreign parent) comes to
   // the front.

@@ -222,7 +222,6 @@ TEST(Preview, FollowsEverySizeOfThePreviewHost) {
   int bezel = screenRect.left - ScreenClient(peekbox).left;
   for (SIZE size : {SIZE{600, 400}, SIZE{100, 60}}) {
     SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
-    std::vector<HWND> before = Descendants(form, "TEqPanel");
     // The user makes the host larger or smaller.
     SetWindowPos(peekbox, nullptr, 0, 0, size.cx + 2 * bezel + extraWidth,
                  size.cy + 2 * bezel + extraHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -240,7 +239,8 @@ TEST(Preview, FollowsEverySizeOfThePreviewHost) {
         },
         60000));
     RECT visible = ScreenClient(screen);
-    // A card launched now lies inside what the host shows.
+    // A card launched from now on lies inside what the host shows.
+    std::vector<HWND> before = Descendants(form, "TEqPanel");
     HWND launched = nullptr;
     EXPECT_TRUE(PumpUntil(
         [&] {

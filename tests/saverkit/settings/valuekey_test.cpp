@@ -48,24 +48,26 @@ struct TGeneral {
   DWORD SettingsKept;                       // what the component holds before it reads
   std::function<DWORD(TScrGeneral&)> Page;  // empty: the page does not read it
   DWORD PageOf7, PageDefault;
+  DWORD Maximum;  // the start of a run rewrites a greater number; 0: any number stays
 };
 
 const TGeneral kGenerals[] = {
     {"Password Delay", 30, [](TScrForm& f) { return f.PasswordDelay(); }, 100,
-     [](TScrSettings& s) { return s.PasswordDelay(); }, 100, nullptr, 0, 0},
+     [](TScrSettings& s) { return s.PasswordDelay(); }, 100, nullptr, 0, 0, 0},
     {"Password Delay Index", 0, nullptr, 0, [](TScrSettings& s) { return s.PasswordDelayIndex(); },
-     0, nullptr, 0, 0},
+     0, nullptr, 0, 0, 1},
     {"Mouse Threshold", 100, [](TScrForm& f) { return f.MouseThreshold(); }, 100,
-     [](TScrSettings& s) { return s.MouseThreshold(); }, 100, nullptr, 0, 0},
+     [](TScrSettings& s) { return s.MouseThreshold(); }, 100, nullptr, 0, 0, 0},
     {"Mouse Threshold Index", 1, nullptr, 0,
      [](TScrSettings& s) { return s.MouseThresholdIndex(); }, 0,
-     [](TScrGeneral& p) { return static_cast<DWORD>(p.GetMouseThreshold()); }, mtNormal, mtNormal},
+     [](TScrGeneral& p) { return static_cast<DWORD>(p.GetMouseThreshold()); }, mtNormal, mtNormal,
+     3},
     {"Mute Sound", 0, [](TScrForm& f) { return static_cast<DWORD>(f.Mute()); }, 1,
      [](TScrSettings& s) { return static_cast<DWORD>(s.Mute()); }, 0,
-     [](TScrGeneral& p) { return static_cast<DWORD>(p.GetMute()); }, 1, 0},
+     [](TScrGeneral& p) { return static_cast<DWORD>(p.GetMute()); }, 1, 0, 0},
     {"Active Config", 0, [](TScrForm& f) { return static_cast<DWORD>(f.ActiveConfigEnabled()); }, 0,
      [](TScrSettings& s) { return static_cast<DWORD>(!s.DisableActiveConfig()); }, 1,
-     [](TScrGeneral& p) { return static_cast<DWORD>(!p.GetDisableActiveConfig()); }, 1, 1},
+     [](TScrGeneral& p) { return static_cast<DWORD>(!p.GetDisableActiveConfig()); }, 1, 1, 0},
 };
 
 // What a reader should give for 7 as stored: the number itself, clamped to
@@ -114,11 +116,13 @@ TEST_F(WrongTypeTest, EveryGeneralValueOfEveryTypeReadsAsItsNumberOrAsUnreadable
         delete dialog;
       }
 
-      // The start of a run keeps a number and repairs the rest.
+      // The start of a run keeps a number (an index only in its range) and
+      // repairs the rest.
       EXPECT_EQ(InitialiseRegistry(), ERROR_SUCCESS);
-      EXPECT_EQ(FGeneralKey.Get(value.Name), typed.Readable
-                                                 ? TRawValue{typed.Type, typed.Data}
-                                                 : TRawValue{REG_DWORD, DwordBytes(value.Created)});
+      bool kept = typed.Readable && (value.Maximum == 0 || 7 <= value.Maximum);
+      const TRawValue expected = kept ? TRawValue{typed.Type, typed.Data}
+                                      : TRawValue{REG_DWORD, DwordBytes(value.Created)};
+      EXPECT_EQ(FGeneralKey.Get(value.Name), expected);
     }
   }
 }
