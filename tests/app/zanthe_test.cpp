@@ -244,8 +244,14 @@ TEST(Preview, FollowsEverySizeOfThePreviewHost) {
     HWND launched = nullptr;
     EXPECT_TRUE(PumpUntil(
         [&] {
-          for (HWND panel : Descendants(form, "TEqPanel"))
-            if (std::find(before.begin(), before.end(), panel) == before.end()) launched = panel;
+          // A new card, once it has its place and size.
+          for (HWND panel : Descendants(form, "TEqPanel")) {
+            RECT card{};
+            GetWindowRect(panel, &card);
+            if (std::find(before.begin(), before.end(), panel) == before.end() &&
+                !IsRectEmpty(&card))
+              launched = panel;
+          }
           return launched != nullptr;
         },
         60000));
