@@ -242,9 +242,18 @@ TEST_F(Installer, PutsTheSaverIntoTheSystemFolderWithAnEntryAndAShortcut) {
   EXPECT_EQ(MachineValue(entry, "Publisher"), "Orvo");
   // The size in kilobytes, rounded up, that the package states (Wine's
   // installer keeps it as "Size"; it leaves "EstimatedSize" at 0).
+  // The saver and the gallery's files count.
   WIN32_FILE_ATTRIBUTE_DATA attributes{};
   ASSERT_TRUE(GetFileAttributesExA(InstalledSaver().c_str(), GetFileExInfoStandard, &attributes));
   DWORD bytes = attributes.nFileSizeLow;
+  WIN32_FIND_DATAA found{};
+  std::string gallery = SystemFolder() + "\\Zanthe gallery\\";
+  HANDLE search = FindFirstFileA((gallery + "*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) bytes += found.nFileSizeLow;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
   EXPECT_EQ(MachineValue(entry, "Size"), std::to_string((bytes + 1023) / 1024));
   // The icon of the entry is kept by Windows Installer for as long as the
   // product is installed.
