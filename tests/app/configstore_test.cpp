@@ -92,11 +92,13 @@ class ConfigStore : public ConfigDialog {
   // moved in both keys.
   template <class Act>
   std::map<std::string, TRawValue> OkAfter(Act act) {
-    TValues general = FGeneral.All();
-    TValues zanthe = FZanthe.All();
+    // Taken once the dialog is open: the start of a run has repaired what it
+    // cannot read (a number stored as text) by then, before OK.
     HWND dialog = Open();
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return {};
+    TValues general = FGeneral.All();
+    TValues zanthe = FZanthe.All();
     act(dialog);
     Click(FindControl(dialog, "Button", "OK"));
     EXPECT_TRUE(Ended());
