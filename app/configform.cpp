@@ -49,8 +49,8 @@ void TConfigForm::Describe() {
   ScrGeneral->SetAllowMute(false);
   ScrGeneral->OnChange = [this](TObject* sender) { ScrGeneralChange(sender); };
   BuildGeneralControls(ScrGeneral);
-  static_cast<TEdit*>(FindComponent("GenEdtWait"))->SetText("60");
-  static_cast<TUpDown*>(FindComponent("GenUpdWait"))->SetPosition(60);
+  ScrGeneral->GenEdtWait->SetText("60");
+  ScrGeneral->GenUpdWait->SetPosition(60);
 
   Image1 = CreateControl<TImage>(this, "Image1", TabSheet1, {8, 16, 32, 32});
   Image1->Center = true;
@@ -66,9 +66,9 @@ void TConfigForm::Describe() {
   Label3 = label("Label3", {56, 76, 281, 13}, "Each card plays a graphical proof: a chain of");
   Label4 = label("Label4", {56, 92, 281, 13}, "string diagrams, where every step rewrites the");
   Label5 = label("Label5", {56, 107, 281, 13}, "highlighted region by the rule named beside it.");
-  Label6 = label("Label6", {56, 122, 281, 13}, "For more proofs and diagrams, visit:");
-  Label7 = label("Label7", {80, 141, 240, 13}, kProjectSite);
-  Label8 = label("Label8", {80, 159, 240, 13}, kDiagramsSite);
+  Label6 = label("Label6", {56, 122, 281, 13}, "See every proof, or read about the diagrams:");
+  Label7 = label("Label7", {80, 141, 240, 13}, "The proof gallery");
+  Label8 = label("Label8", {80, 159, 240, 13}, "String diagrams on Wikipedia");
   TFont link = font;
   link.Color = clBlue;
   link.Underline = true;
@@ -77,6 +77,9 @@ void TConfigForm::Describe() {
     control->SetCursor(crHandPoint);
     control->OnClick = [this](TObject* sender) { Label7Click(sender); };
   }
+  // Without the gallery beside the saver (a copy of Zanthe.scr on its own)
+  // its link leads nowhere: it shows, greyed, and takes no clicks.
+  Label7->SetEnabled(!GalleryPage().empty());
   Label9 = label("Label9", {56, 212, 273, 13}, "How quickly can you assimilate data?");
 
   auto radio = [this](const char* name, const TBounds& bounds, const char* caption) {
@@ -116,10 +119,28 @@ void TConfigForm::Describe() {
 
 void TConfigForm::ScrGeneralChange(TObject*) {}
 
+std::string TConfigForm::GalleryPage() {
+  char path[MAX_PATH] = {};
+  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::string();
+  std::string page = path;
+  page = page.substr(0, page.find_last_of('\\') + 1) + kGalleryFolder + "\\index.html";
+  DWORD attributes = GetFileAttributesA(page.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::string();
+  return page;
+}
+
+std::string TConfigForm::LinkTarget(TLabel* label) const {
+  if (label && label == Label7) return GalleryPage();
+  if (label && label == Label8) return kDiagramsSite;
+  return std::string();
+}
+
 void TConfigForm::Label7Click(TObject* Sender) {
-  auto* label = dynamic_cast<TLabel*>(Sender);
-  if (!label) return;
-  HANDLE process = OpenLink(label->Caption());
+  std::string target = LinkTarget(dynamic_cast<TLabel*>(Sender));
+  if (target.empty()) return;
+  HANDLE process = OpenLink(target);
   if (process) CloseHandle(process);
 }
 

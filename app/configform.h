@@ -1,6 +1,7 @@
 // Zanthe's configuration dialog: a "General" tab with the framework's general
 // settings page and an "Options" tab with the speed, a few words about Zanthe
-// and two links. OK stores the general settings and the speed; Cancel stores
+// and two links (the proof gallery installed beside the saver, an
+// introduction to string diagrams). OK stores the general settings and the speed; Cancel stores
 // nothing. Owned by the control form; user-interface thread only.
 #pragma once
 
@@ -10,6 +11,8 @@
 #include "saverkit/settings/scrdialog.h"
 #include "saverkit/settings/scrgeneral.h"
 #include "saverkit/settings/scrsettings.h"
+
+#include <string>
 
 class TConfigForm : public TScrDialog {
  public:
@@ -29,13 +32,20 @@ class TConfigForm : public TScrDialog {
   TScrSettings* ScrSettings = nullptr;
 
   void ScrGeneralChange(TObject* Sender);
-  // Opens the clicked link label's address.
+  // Opens what the clicked link label leads to (LinkTarget).
   void Label7Click(TObject* Sender);
   void BtnOkClick(TObject* Sender);
 
-  // The web sites the Options tab links to.
-  static constexpr const char* kProjectSite = "https://zanthe.example/";
-  static constexpr const char* kDiagramsSite = "https://zanthe.example/string-diagrams";
+  // What a link label of the Options tab leads to: Label7 the proof gallery
+  // installed beside the saver, Label8 an introduction to string diagrams on
+  // the web; the empty text for any other label.
+  std::string LinkTarget(TLabel* label) const;
+  // The proof gallery's page, in the folder kGalleryFolder beside this
+  // program's file; the empty text when it is not there. The gallery's link
+  // is disabled then.
+  static std::string GalleryPage();
+  static constexpr const char* kGalleryFolder = "Zanthe gallery";
+  static constexpr const char* kDiagramsSite = "https://en.wikipedia.org/wiki/String_diagram";
 
  private:
   void Describe();

@@ -122,7 +122,49 @@ void TForm::CreateWindowHandle(const TCreateParams& params) {
     ScaleToDpi(WindowDpi(FHandle));
 }
 
+void TForm::FitIntoWorkArea() {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = MonitorFromWindow(FHandle, MONITOR_DEFAULTTONEAREST);
+  if (!monitor || !GetMonitorInfoA(monitor, &info)) return;
+  const RECT& work = info.rcWork;
+  int workWidth = work.right - work.left;
+  int workHeight = work.bottom - work.top;
+  if (workWidth <= 0 || workHeight <= 0) return;
+  // Too large for the work area at the monitor's DPI: laid out at the
+  // highest lower DPI at which it fits. The frame does not shrink in
+  // proportion, hence a few tries.
+  for (int attempt = 0; attempt < 8 && (Width() > workWidth || Height() > workHeight); ++attempt) {
+    int dpi = Dpi();
+    int fitting =
+        std::min(dpi * workWidth / std::max(Width(), 1), dpi * workHeight / std::max(Height(), 1));
+    fitting = std::max(std::min(fitting, dpi - 1), kSmallestFittingDpi);
+    if (fitting >= dpi) break;
+    ScaleToDpi(fitting);
+  }
+  MoveIntoWorkArea(FHandle);
+}
+
+void MoveIntoWorkArea(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  RECT rect{};
+  if (!monitor || !GetMonitorInfoA(monitor, &info) || !GetWindowRect(window, &rect)) return;
+  const RECT& work = info.rcWork;
+  int left = std::max(std::min(rect.left, work.right - (rect.right - rect.left)), work.left);
+  int top = std::max(std::min(rect.top, work.bottom - (rect.bottom - rect.top)), work.top);
+  if (left != rect.left || top != rect.top)
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TForm::SetVisible(bool visible) {
+  // A scaled window of its own shows inside the work area: its size and place
+  // are settled once it has its window, before it shows.
+  if (visible && FScaled && !Parent()) {
+    HandleNeeded();
+    if (!(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) FitIntoWorkArea();
+  }
   TWinControl::SetVisible(visible);
   // A window of its own (not a child, even under a foreign parent) comes to
   // the front.
@@ -316,6 +358,16 @@ bool TForm::DialogKey(const MSG& msg) {
   return false;
 }
 
+bool TForm::RestoreFocus() {
+  HWND control = FFocusWhenInactive;
+  FFocusWhenInactive = nullptr;
+  if (!control || !IsWindow(control) || !IsChild(FHandle, control) || !IsWindowVisible(control) ||
+      !IsWindowEnabled(control))
+    return false;
+  ::SetFocus(control);
+  return true;
+}
+
 TForm* GetParentForm(TWinControl* control) {
   while (control && !dynamic_cast<TForm*>(control)) control = control->Parent();
   return static_cast<TForm*>(control);
@@ -323,6 +375,24 @@ TForm* GetParentForm(TWinControl* control) {
 
 void TForm::WndProc(TMessage& message) {
   switch (message.Msg) {
+    case WM_ACTIVATE:
+      if (!DialogKeys()) break;
+      if (LOWORD(message.WParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(FHandle, focus)) FFocusWhenInactive = focus;
+        break;
+      }
+      // Active again (after a message box, say): the control that had the
+      // focus gets it back, rather than the form itself, which takes no keys.
+      TWinControl::WndProc(message);
+      if (!IsChild(FHandle, GetFocus())) RestoreFocus();
+      return;
+    case WM_SETFOCUS:
+      if (DialogKeys() && RestoreFocus()) {
+        message.Result = 0;
+        return;
+      }
+      break;
     case WM_CLOSE:
       Close();
       message.Result = 0;
@@ -336,9 +406,11 @@ void TForm::WndProc(TMessage& message) {
         // The system's suggestion keeps the form where the user dragged it;
         // the size is the form's own, worked out from its client area.
         const RECT* suggested = reinterpret_cast<const RECT*>(message.LParam);
-        if (suggested && HandleAllocated())
+        if (suggested && HandleAllocated()) {
           SetWindowPos(FHandle, nullptr, suggested->left, suggested->top, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+          FitIntoWorkArea();
+        }
         message.Result = 0;
         return;
       }

@@ -17,6 +17,10 @@ enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poS
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
+// The lowest DPI a scaled form is laid out at to fit into a small work area:
+// three quarters of the design's, where its text is still legible.
+constexpr int kSmallestFittingDpi = 72;
+
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = IDOK;
@@ -40,8 +44,11 @@ class TForm : public TWinControl {
   void SetFormStyle(TFormStyle style);
   // A scaled form is laid out at the DPI of the monitor its window opens on,
   // and again at the new DPI when it moves to a monitor of another
-  // (WM_DPICHANGED). Off by default: windows that draw in the screen's own
-  // pixels (a saver's) stay as they are.
+  // (WM_DPICHANGED). It lies inside the monitor's work area: where it would
+  // not fit at the monitor's DPI it is laid out at the highest lower DPI at
+  // which it does (down to kSmallestFittingDpi), every control smaller but
+  // all of them on the screen. Off by default: windows that draw in the
+  // screen's own pixels (a saver's) stay as they are.
   bool Scaled() const { return FScaled; }
   void SetScaled(bool scaled) { FScaled = scaled; }
 
@@ -87,6 +94,10 @@ class TForm : public TWinControl {
  private:
   void CloseModal();
   void FocusFirstControl();
+  void FitIntoWorkArea();
+  // Gives the focus back to the control that had it when the form last lost
+  // the activation; false when there is none to give it to.
+  bool RestoreFocus();
   bool DialogChar(char key);
   void SelectInRadioGroup(TWinControl* current, bool forward);
 
@@ -96,6 +107,10 @@ class TForm : public TWinControl {
   bool FScaled = false;
   bool FModal = false;
   TModalResult FModalResult = mrNone;
+  // The control that had the focus when a form with the dialog keys last
+  // lost the activation (to a message box, another window): it gets the
+  // focus back when the form is active again.
+  HWND FFocusWhenInactive = nullptr;
 };
 
 class TApplication : public TComponent {
@@ -146,6 +161,10 @@ class TApplication : public TComponent {
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
 };
+
+// Moves a top-level window inside the work area of its monitor; one larger
+// than the work area keeps its top left corner (the caption) on the screen.
+void MoveIntoWorkArea(HWND window);
 
 // The form a control sits on, or null.
 TForm* GetParentForm(TWinControl* control);

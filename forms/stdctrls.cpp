@@ -1,5 +1,7 @@
 #include "forms/stdctrls.h"
 
+#include <algorithm>
+
 namespace {
 
 // How much taller than its edit part a combo box's window is: room for the
@@ -84,10 +86,44 @@ void TLabel::Paint() {
   FillRect(dc, &rect, Parent() ? Parent()->ColorBrush() : ColorBrush());
   HGDIOBJ old = SelectObject(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ColorToRGB(Enabled() ? Font().Color : COLOR_GRAYTEXT | 0xFF000000));
+  COLORREF colour = ColorToRGB(Enabled() ? Font().Color : COLOR_GRAYTEXT | 0xFF000000);
+  SetTextColor(dc, colour);
   std::string text = Text();
+  if (!Font().Underline || FWordWrap || text.empty()) {
+    DrawTextA(dc, text.c_str(), -1, &rect, DrawFlags());
+    SelectObject(dc, old);
+    return;
+  }
+  // The font's own underline runs under the whole advance of the text, on
+  // past the last letter as a blank would; a link underlines its letters.
+  LOGFONTA plain{};
+  GetObjectA(FontHandle(), sizeof plain, &plain);
+  plain.lfUnderline = FALSE;
+  HFONT font = CreateFontIndirectA(&plain);
+  SelectObject(dc, font ? font : FontHandle());
   DrawTextA(dc, text.c_str(), -1, &rect, DrawFlags());
+  RECT extent = rect;
+  DrawTextA(dc, text.c_str(), -1, &extent, DrawFlags() | DT_CALCRECT);
+  unsigned char last = static_cast<unsigned char>(text.back());
+  ABC widths{};
+  if (GetCharABCWidthsA(dc, last, last, &widths) && widths.abcC > 0) extent.right -= widths.abcC;
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  int below = std::max(1, static_cast<int>(metrics.tmDescent) / 3);
+  int thickness = std::max(1, static_cast<int>(metrics.tmHeight) / 14);
+  OUTLINETEXTMETRICA outline{};
+  outline.otmSize = sizeof outline;
+  if (GetOutlineTextMetricsA(dc, sizeof outline, &outline)) {
+    below = -outline.otmsUnderscorePosition;
+    thickness = std::max(1, static_cast<int>(outline.otmsUnderscoreSize));
+  }
+  int baseline = extent.top + static_cast<int>(metrics.tmAscent);
+  RECT line{extent.left, baseline + below, extent.right, baseline + below + thickness};
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &line, brush);
+  DeleteObject(brush);
   SelectObject(dc, old);
+  if (font) DeleteObject(font);
 }
 
 void TLabel::WndProc(TMessage& message) {

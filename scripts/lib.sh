@@ -53,6 +53,7 @@ configure() {
 configure_and_build() {
   [ $# -eq 1 ] || { log "configure_and_build: one flavour (its options live in CMakePresets.json)"; return 2; }
   configure "$1"
+  if needs_gallery "$1"; then build_gallery; fi
   log "building $1${BUILD_TARGET:+ ($BUILD_TARGET)}"
   local what=(--preset "$1") targets=()
   moved_build && what=("$(flavour_dir "$1")")
@@ -68,6 +69,21 @@ run_ctest() {
   local dir_args=()
   moved_build && dir_args=(--test-dir "$(flavour_dir "${preset%%-*}")")
   (cd "$ROOT" && ctest --preset "$preset" "${dir_args[@]}" "$@")
+}
+
+# The proof gallery that the installer packages carry, in $BUILD/gallery,
+# written by the native gallery compiler.
+build_gallery() {
+  "$ROOT/scripts/gallery" --out "$BUILD/gallery" >/dev/null
+}
+
+# needs_gallery <flavour>: whether a build of that flavour may make the
+# installer packages (everything, or the zanthe_msi target).
+needs_gallery() {
+  case $1 in
+    win64 | win32) [[ -z ${BUILD_TARGET:-} || " $BUILD_TARGET " == *" zanthe_msi "* ]] ;;
+    *) return 1 ;;
+  esac
 }
 
 STARTED_PIDS=()

@@ -24,6 +24,29 @@ class TPaintScope {
 
 HINSTANCE ProgramModule() { return GetModuleHandleA(nullptr); }
 
+// How often a proxy window looks at its host's size: the host, often of
+// another program, tells its children nothing when it is resized.
+constexpr UINT_PTR kFollowTimer = 1;
+constexpr UINT kFollowInterval = 200;
+
+// The proxy window covers its host's client area, and its children (the
+// preview form) cover the proxy window, whatever size the host takes.
+void FollowHost(HWND proxy) {
+  RECT host{}, own{};
+  HWND parent = GetParent(proxy);
+  if (!parent || !GetClientRect(parent, &host) || !GetClientRect(proxy, &own)) return;
+  if (host.right != own.right || host.bottom != own.bottom)
+    SetWindowPos(proxy, nullptr, 0, 0, host.right, host.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+void CoverWithChildren(HWND proxy) {
+  RECT own{};
+  GetClientRect(proxy, &own);
+  for (HWND child = GetWindow(proxy, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    SetWindowPos(child, nullptr, 0, 0, own.right, own.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 TProxy::TProxy(TComponent* owner) : TComponent(owner) {
@@ -55,8 +78,10 @@ void TProxy::ChangeParentHwnd(HWND host) {
                                  client.right - client.left, client.bottom - client.top, host,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kProxyChildId)),
                                  ProgramModule(), nullptr);
-  if (FProxyWindow)
+  if (FProxyWindow) {
     SetWindowLongPtrA(FProxyWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetTimer(FProxyWindow, kFollowTimer, kFollowInterval, nullptr);
+  }
 }
 
 HWND TProxy::GetParentHwnd() const { return FProxyWindow ? GetParent(FProxyWindow) : nullptr; }
@@ -73,6 +98,11 @@ void TProxy::PxMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK TProxy::ProxyWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_TIMER && wparam == kFollowTimer) {
+    FollowHost(window);
+    return 0;
+  }
+  if (msg == WM_SIZE) CoverWithChildren(window);
   if (auto* proxy = reinterpret_cast<TProxy*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
     try {
       proxy->PxMessage(msg, wparam, lparam);

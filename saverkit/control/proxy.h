@@ -27,7 +27,9 @@ class TProxy : public TComponent {
   ~TProxy() override;
 
   // Destroys the current proxy window (quietly) and, when host is a window,
-  // creates a visible child of it that covers its client area.
+  // creates a visible child of it that covers its client area. The proxy
+  // window follows every size the host takes afterwards, and makes its own
+  // children (the preview form) cover it.
   void ChangeParentHwnd(HWND host);
   // The host of the current proxy window, or null.
   HWND GetParentHwnd() const;

@@ -7,7 +7,10 @@
 #include "saverkit/settings/scrregistry.h"
 #include "saverkit/settings/scrsettings.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -59,6 +62,68 @@ TModalResult ShowModalOver(TForm* form, HWND parent) {
   form->OnClose = saved;
   enable();
   return result;
+}
+
+// The configuration dialog of this program file that is open, as every
+// process of the program can see it: a small named section holds its window.
+// The first process to open a dialog creates the section; it goes when the
+// last process that holds it ends.
+class TOpenDialog {
+ public:
+  TOpenDialog() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    // Names of kernel objects take no backslash; case does not tell files apart.
+    std::string name = "ScrConfigDialog:";
+    for (const char* c = path; *c; ++c)
+      name += *c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    FSection = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                  sizeof(std::uint64_t), name.c_str());
+    FExisted = FSection && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (FSection)
+      FView = static_cast<volatile std::uint64_t*>(
+          MapViewOfFile(FSection, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(std::uint64_t)));
+  }
+  ~TOpenDialog() {
+    if (FView) {
+      if (FPublished && *FView == FPublished) *FView = 0;
+      UnmapViewOfFile(const_cast<std::uint64_t*>(FView));
+    }
+    if (FSection) CloseHandle(FSection);
+  }
+  TOpenDialog(const TOpenDialog&) = delete;
+  TOpenDialog& operator=(const TOpenDialog&) = delete;
+
+  // The dialog another process has open, waiting a little for one that is
+  // still being made; null when there is none.
+  HWND Other() const {
+    if (!FExisted || !FView) return nullptr;
+    for (int wait = 0; wait < 50; ++wait) {
+      auto window = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(*FView));
+      if (window && IsWindow(window)) return window;
+      Sleep(100);
+    }
+    return nullptr;
+  }
+  void Publish(HWND window) {
+    if (!FView) return;
+    FPublished = static_cast<std::uint64_t>(reinterpret_cast<ULONG_PTR>(window));
+    *FView = FPublished;
+  }
+
+ private:
+  HANDLE FSection = nullptr;
+  volatile std::uint64_t* FView = nullptr;
+  bool FExisted = false;
+  std::uint64_t FPublished = 0;
+};
+
+// Brings the window to the front, or the box it shows (the About box, a
+// message) when there is one.
+void BringToFront(HWND window) {
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  HWND popup = GetLastActivePopup(window);
+  SetForegroundWindow(popup && IsWindowVisible(popup) ? popup : window);
 }
 
 }  // namespace
@@ -456,6 +521,17 @@ void TScrControl::SPMainProxyOnDestroy(TProxy* Owner, HWND, UINT, WPARAM, LPARAM
 
 void TScrControl::PerformConfig(HWND parent, bool active, int x, int y) {
   ScrDebug(tlMsg, std::string("Perform Config") + (active ? "(active)" : "(regular)"));
+  // One regular dialog for the program: a second start shows the open one.
+  std::unique_ptr<TOpenDialog> openDialog;
+  if (!active) {
+    openDialog = std::make_unique<TOpenDialog>();
+    if (HWND other = openDialog->Other()) {
+      ScrDebug(tlMsg, "A configuration dialog is open already: brought to the front");
+      BringToFront(other);
+      ScrTerminate();
+      return;
+    }
+  }
   TObject* object = nullptr;
   TExecutionStrategy strategy = esCheap;
   TScrMode first = active ? smCActive : smCRegular;
@@ -514,6 +590,7 @@ void TScrControl::PerformConfig(HWND parent, bool active, int x, int y) {
     dialog->SetPosition(poDefaultPosOnly);
     if (parent) dialog->SetParentWindow(parent);
     HideApplicationWindow();
+    openDialog->Publish(dialog->Handle());
     ShowModalOver(dialog, parent);
     dialog->SetParentWindow(nullptr);
     dialog->FInUse = false;

@@ -91,10 +91,10 @@ void TScrForm::ScrReadGeneralRegistry() {
     return;
   }
   DWORD value = 0;
-  FPasswordDelay = key.ReadRaw4("Password Delay", value) ? value : 100;
-  FMouseThreshold = key.ReadRaw4("Mouse Threshold", value) ? value : 100;
-  FMute = key.ReadRaw4("Mute Sound", value) ? value != 0 : true;
-  FActiveConfigEnabled = key.ReadRaw4("Active Config", value) ? value != 0 : false;
+  FPasswordDelay = key.ReadNumber("Password Delay", value) ? value : 100;
+  FMouseThreshold = key.ReadNumber("Mouse Threshold", value) ? value : 100;
+  FMute = key.ReadNumber("Mute Sound", value) ? value != 0 : true;
+  FActiveConfigEnabled = key.ReadNumber("Active Config", value) ? value != 0 : false;
   ApplyControllerLimits();
 }
 

@@ -1,5 +1,6 @@
 #include "saverkit/control/scrservices.h"
 
+#include "forms/forms.h"
 #include "saverkit/control/scrdebug.h"
 
 TScrServiceLibraries ScrServiceLibraries;
@@ -69,6 +70,8 @@ void AgentChanged(const std::string& name) {
 }
 
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+  // The box opens where the system puts it, but inside the work area.
+  if (msg == WM_INITDIALOG) MoveIntoWorkArea(dialog);
   if (msg != WM_COMMAND) return FALSE;
   switch (LOWORD(wparam)) {
     case IDOK:

@@ -44,15 +44,7 @@ class TUpdating {
   bool FWas;
 };
 
-constexpr const char* kWaitRow[] = {"GenTxtWait", "GenEdtWait", "GenUpdWait", "GenCmbWait",
-                                    "GenTxtWaitTwo"};
-
 }  // namespace
-
-template <class T>
-T* TScrGeneral::Child(const char* name) const {
-  return Owner() ? dynamic_cast<T*>(Owner()->FindComponent(name)) : nullptr;
-}
 
 TScrGeneral::TScrGeneral(TComponent* owner) : TCustomPanel(owner) {
   SetBevelOuter(bvNone);
@@ -73,56 +65,96 @@ void BuildGeneralControls(TScrGeneral* page) {
       control->SetWordWrap(true);
     }
     control->SetCaption(text);
+    return control;
   };
   auto combo = [&](TWinControl* parent, const char* name, const TBounds& bounds) {
-    CreateControl<TComboBox>(owner, name, parent, bounds)->SetStyle(csDropDownList);
+    auto* control = CreateControl<TComboBox>(owner, name, parent, bounds);
+    control->SetStyle(csDropDownList);
+    return control;
   };
   auto check = [&](const char* name, const TBounds& bounds, const char* text) {
-    CreateControl<TCheckBox>(owner, name, page, bounds)->SetCaption(text);
+    auto* control = CreateControl<TCheckBox>(owner, name, page, bounds);
+    control->SetCaption(text);
+    return control;
   };
 
-  label(page, "GenTxtCornersOk", {21, 8, 282, 43},
-        "You can display the screen saver immediately, or prevent it from appearing at all, by "
-        "moving the mouse pointer to a corner on the screen. Click the corners you want to use.",
-        true);
-  label(page, "GenTxtCornersBad", {21, 21, 282, 43},
-        "The system agent must be active in order for you to display the screen saver "
-        "immediately by moving the mouse pointer to a corner on the screen.",
-        true);
-  CreateControl<TScrMonitor>(owner, "GenCornersMonitor", page, {80, 64, 184, 170})
-      ->SetUse(smuCorners);
+  page->GenTxtCornersOk = label(
+      page, "GenTxtCornersOk", {21, 8, 282, 43},
+      "You can display the screen saver immediately, or prevent it from appearing at all, by "
+      "moving the mouse pointer to a corner on the screen. Click the corners you want to use.",
+      true);
+  page->GenTxtCornersBad =
+      label(page, "GenTxtCornersBad", {21, 21, 282, 43},
+            "The system agent must be active in order for you to display the screen saver "
+            "immediately by moving the mouse pointer to a corner on the screen.",
+            true);
+  page->GenCornersMonitor =
+      CreateControl<TScrMonitor>(owner, "GenCornersMonitor", page, {80, 64, 184, 170});
+  page->GenCornersMonitor->SetUse(smuCorners);
   auto* group = CreateControl<TGroupBox>(owner, "GenGrpOptions", page, {16, 248, 321, 78});
   group->SetText("Options for dismissing the screen saver");
-  label(group, "GenTxtSensitivity", {8, 24, 80, 13}, "&Mouse sensitivity", false);
-  combo(group, "GenCmbSensitivity", {100, 20, 205, 21});
-  label(group, "GenTxtWait", {8, 52, 22, 13}, "&Wait", false);
-  auto* edit = CreateControl<TEdit>(owner, "GenEdtWait", group, {40, 48, 41, 21});
+  page->GenGrpOptions = group;
+  page->GenTxtSensitivity =
+      label(group, "GenTxtSensitivity", {8, 24, 80, 13}, "&Mouse sensitivity", false);
+  page->GenCmbSensitivity = combo(group, "GenCmbSensitivity", {100, 20, 205, 21});
+  page->GenTxtWait = label(group, "GenTxtWait", {8, 52, 22, 13}, "&Wait", false);
+  page->GenEdtWait = CreateControl<TEdit>(owner, "GenEdtWait", group, {40, 48, 41, 21});
   auto* upDown = new TUpDown(owner);
   upDown->SetName("GenUpdWait");
   upDown->SetParent(group);
-  upDown->SetAssociate(edit);
-  combo(group, "GenCmbWait", {100, 48, 65, 21});
-  label(group, "GenTxtWaitTwo", {172, 52, 130, 13}, "before requiring a password", false);
-  check("GenChkMute", {20, 335, 125, 17}, "M&ute");
-  check("GenChkActive", {172, 335, 157, 17}, "&Disable active-configuration");
+  upDown->SetAssociate(page->GenEdtWait);
+  page->GenUpdWait = upDown;
+  page->GenCmbWait = combo(group, "GenCmbWait", {100, 48, 65, 21});
+  page->GenTxtWaitTwo =
+      label(group, "GenTxtWaitTwo", {172, 52, 130, 13}, "before requiring a password", false);
+  page->GenChkMute = check("GenChkMute", {20, 335, 125, 17}, "M&ute");
+  page->GenChkActive = check("GenChkActive", {172, 335, 157, 17}, "&Disable active-configuration");
+}
+
+namespace {
+
+// The owner's component of that name when it is of class T, else null.
+template <class T>
+void FindChild(TComponent* owner, const char* name, T*& member) {
+  if (!member && owner) member = dynamic_cast<T*>(owner->FindComponent(name));
+}
+
+}  // namespace
+
+void TScrGeneral::FindUnsetChildren() {
+  TComponent* owner = Owner();
+  FindChild(owner, "GenTxtCornersOk", GenTxtCornersOk);
+  FindChild(owner, "GenTxtCornersBad", GenTxtCornersBad);
+  FindChild(owner, "GenCornersMonitor", GenCornersMonitor);
+  FindChild(owner, "GenGrpOptions", GenGrpOptions);
+  FindChild(owner, "GenTxtSensitivity", GenTxtSensitivity);
+  FindChild(owner, "GenCmbSensitivity", GenCmbSensitivity);
+  FindChild(owner, "GenTxtWait", GenTxtWait);
+  FindChild(owner, "GenEdtWait", GenEdtWait);
+  FindChild(owner, "GenUpdWait", GenUpdWait);
+  FindChild(owner, "GenCmbWait", GenCmbWait);
+  FindChild(owner, "GenTxtWaitTwo", GenTxtWaitTwo);
+  FindChild(owner, "GenChkMute", GenChkMute);
+  FindChild(owner, "GenChkActive", GenChkActive);
 }
 
 void TScrGeneral::ConnectChildren() {
-  if (auto* monitor = Child<TScrMonitor>("GenCornersMonitor"))
-    monitor->OnClickCorner = [this](TScrMonitor* sender, TScrCorner corner, TScrCornerMode mode) {
+  if (GenCornersMonitor)
+    GenCornersMonitor->OnClickCorner = [this](TScrMonitor* sender, TScrCorner corner,
+                                              TScrCornerMode mode) {
       MonitorClickCorner(sender, corner, mode);
     };
   auto itemChange = [this](TObject* sender) { ItemChange(sender); };
-  for (const char* name : {"GenCmbSensitivity", "GenCmbWait"})
-    if (auto* combo = Child<TComboBox>(name)) combo->OnChange = itemChange;
-  if (auto* edit = Child<TEdit>("GenEdtWait"))
-    edit->OnChange = [this](TObject* sender) { EdtItemChange(sender); };
-  for (const char* name : {"GenChkMute", "GenChkActive"})
-    if (auto* check = Child<TCheckBox>(name)) check->OnClick = itemChange;
+  for (TComboBox* combo : {GenCmbSensitivity, GenCmbWait})
+    if (combo) combo->OnChange = itemChange;
+  if (GenEdtWait) GenEdtWait->OnChange = [this](TObject* sender) { EdtItemChange(sender); };
+  for (TCheckBox* check : {GenChkMute, GenChkActive})
+    if (check) check->OnClick = itemChange;
 }
 
 void TScrGeneral::Loaded() {
   TCustomPanel::Loaded();
+  FindUnsetChildren();
   ConnectChildren();
   ReadRegistry();
   AdjustDismissOptions();
@@ -132,15 +164,15 @@ void TScrGeneral::CreateWindowHandle(const TCreateParams& params) {
   TCustomPanel::CreateWindowHandle(params);
   {
     TUpdating updating(FUpdating);
-    if (auto* combo = Child<TComboBox>("GenCmbSensitivity")) {
-      combo->Clear();
+    if (GenCmbSensitivity) {
+      GenCmbSensitivity->Clear();
       for (const char* item : {"High", "Normal", "Low", "Ignore mouse movement"})
-        combo->AddItem(item);
+        GenCmbSensitivity->AddItem(item);
     }
-    if (auto* combo = Child<TComboBox>("GenCmbWait")) {
-      combo->Clear();
-      combo->AddItem("seconds");
-      combo->AddItem("minutes");
+    if (GenCmbWait) {
+      GenCmbWait->Clear();
+      GenCmbWait->AddItem("seconds");
+      GenCmbWait->AddItem("minutes");
     }
   }
   ReadRegistry();
@@ -149,36 +181,35 @@ void TScrGeneral::CreateWindowHandle(const TCreateParams& params) {
 
 void TScrGeneral::AdjustDismissOptions() {
   TUpdating updating(FUpdating);
-  auto* cornersOk = Child<TLabel>("GenTxtCornersOk");
-  auto* cornersBad = Child<TLabel>("GenTxtCornersBad");
-  if (cornersOk && cornersBad) {
+  if (GenTxtCornersOk && GenTxtCornersBad) {
     bool agent = SageOk();
-    cornersOk->SetVisible(agent);
-    cornersBad->SetVisible(!agent);
+    GenTxtCornersOk->SetVisible(agent);
+    GenTxtCornersBad->SetVisible(!agent);
   }
-  if (auto* mute = Child<TCheckBox>("GenChkMute")) mute->SetVisible(FAllowMute);
-  if (auto* active = Child<TCheckBox>("GenChkActive")) active->SetVisible(FAllowActiveConfig);
-  if (auto* sensitivity = Child<TComboBox>("GenCmbSensitivity")) sensitivity->SetEnabled(true);
+  if (GenChkMute) GenChkMute->SetVisible(FAllowMute);
+  if (GenChkActive) GenChkActive->SetVisible(FAllowActiveConfig);
+  if (GenCmbSensitivity) GenCmbSensitivity->SetEnabled(true);
 
-  auto* edit = Child<TEdit>("GenEdtWait");
-  auto* upDown = Child<TUpDown>("GenUpdWait");
-  auto* unit = Child<TComboBox>("GenCmbWait");
   auto showRow = [&](bool visible) {
-    for (const char* name : kWaitRow)
-      if (auto* control = Child<TWinControl>(name)) control->SetVisible(visible);
+    for (TWinControl* control :
+         {static_cast<TWinControl*>(GenTxtWait), static_cast<TWinControl*>(GenEdtWait),
+          static_cast<TWinControl*>(GenUpdWait), static_cast<TWinControl*>(GenCmbWait),
+          static_cast<TWinControl*>(GenTxtWaitTwo)})
+      if (control) control->SetVisible(visible);
   };
   auto enableRow = [&](bool enabled) {
-    for (TWinControl* control : {static_cast<TWinControl*>(edit), static_cast<TWinControl*>(upDown),
-                                 static_cast<TWinControl*>(unit)})
+    for (TWinControl* control :
+         {static_cast<TWinControl*>(GenEdtWait), static_cast<TWinControl*>(GenUpdWait),
+          static_cast<TWinControl*>(GenCmbWait)})
       if (control) control->SetEnabled(enabled);
   };
   if (IsNtPlatform() || FRequirePassword == rpAlways) {
     // The password is asked for at once.
-    Settled(gvPasswordDelay);
     showRow(true);
-    if (edit) edit->SetText("0");
-    if (unit) unit->SetItemIndex(0);
+    if (GenEdtWait) GenEdtWait->SetText("0");
+    if (GenCmbWait) GenCmbWait->SetItemIndex(0);
     enableRow(false);
+    Settle(gvPasswordDelay);
   } else if (FRequirePassword == rpNormal) {
     showRow(true);
     enableRow(true);
@@ -206,115 +237,120 @@ void TScrGeneral::Change() {
   if (!FUpdating && !FSettingsUpdating && OnChange) OnChange(this);
 }
 
-void TScrGeneral::UserChange(TScrGeneralValue value) {
-  if (!FUpdating && !FSettingsUpdating) FUserChanges |= value;
-  Change();
+TScrGeneral::TShown TScrGeneral::Shown() {
+  TShown shown;
+  for (int corner = 0; corner < kCornerCount; ++corner)
+    shown.Corners[static_cast<size_t>(corner)] = GetCornerState(corner);
+  shown.Mute = GetMute();
+  shown.Threshold = GetMouseThreshold();
+  shown.Delay = GetPasswordDelay();
+  shown.DisableActiveConfig = GetDisableActiveConfig();
+  return shown;
 }
 
-void TScrGeneral::MonitorClickCorner(TScrMonitor*, TScrCorner, TScrCornerMode) {
-  UserChange(gvCorners);
+void TScrGeneral::Settle(TScrGeneralValue value) {
+  TShown shown = Shown();
+  if (value & gvCorners) FSettled.Corners = shown.Corners;
+  if (value & gvMute) FSettled.Mute = shown.Mute;
+  if (value & gvMouseThreshold) FSettled.Threshold = shown.Threshold;
+  if (value & gvPasswordDelay) FSettled.Delay = shown.Delay;
+  if (value & gvDisableActiveConfig) FSettled.DisableActiveConfig = shown.DisableActiveConfig;
 }
 
-void TScrGeneral::ItemChange(TObject* Sender) {
-  if (Sender && Sender == Child<TComboBox>("GenCmbSensitivity"))
-    UserChange(gvMouseThreshold);
-  else if (Sender && Sender == Child<TComboBox>("GenCmbWait"))
-    UserChange(gvPasswordDelay);
-  else if (Sender && Sender == Child<TCheckBox>("GenChkMute"))
-    UserChange(gvMute);
-  else if (Sender && Sender == Child<TCheckBox>("GenChkActive"))
-    UserChange(gvDisableActiveConfig);
-  else
-    Change();
+TScrGeneralValues TScrGeneral::UserChanges() {
+  TShown shown = Shown();
+  TScrGeneralValues changes = 0;
+  if (shown.Corners != FSettled.Corners) changes |= gvCorners;
+  if (shown.Mute != FSettled.Mute) changes |= gvMute;
+  if (shown.Threshold != FSettled.Threshold) changes |= gvMouseThreshold;
+  if (shown.Delay != FSettled.Delay) changes |= gvPasswordDelay;
+  if (shown.DisableActiveConfig != FSettled.DisableActiveConfig) changes |= gvDisableActiveConfig;
+  return changes;
 }
 
-void TScrGeneral::EdtItemChange(TObject*) { UserChange(gvPasswordDelay); }
+void TScrGeneral::MonitorClickCorner(TScrMonitor*, TScrCorner, TScrCornerMode) { Change(); }
+
+void TScrGeneral::ItemChange(TObject*) { Change(); }
+
+void TScrGeneral::EdtItemChange(TObject*) { Change(); }
 
 TScrCornerMode TScrGeneral::GetCornerState(int index) {
-  auto* monitor = Child<TScrMonitor>("GenCornersMonitor");
-  if (!monitor) return scmNormal;
+  if (!GenCornersMonitor) return scmNormal;
   bool known = index >= scTopRight && index <= scBottomLeft;
-  return monitor->GetCornerState(known ? static_cast<TScrCorner>(index) : scTopLeft);
+  return GenCornersMonitor->GetCornerState(known ? static_cast<TScrCorner>(index) : scTopLeft);
 }
 
 void TScrGeneral::SetCornerState(int index, TScrCornerMode mode) {
-  auto* monitor = Child<TScrMonitor>("GenCornersMonitor");
-  if (!monitor || index < 0 || index >= kCornerCount) return;
-  Settled(gvCorners);
-  TUpdating updating(FUpdating);
-  monitor->SetCornerState(static_cast<TScrCorner>(index), mode);
-}
-
-bool TScrGeneral::Checked(const char* name) const {
-  auto* check = Child<TCheckBox>(name);
-  return check && check->Checked();
-}
-
-void TScrGeneral::SetChecked(const char* name, bool checked) {
-  if (auto* check = Child<TCheckBox>(name)) {
+  if (!GenCornersMonitor || index < 0 || index >= kCornerCount) return;
+  {
     TUpdating updating(FUpdating);
-    check->SetChecked(checked);
+    GenCornersMonitor->SetCornerState(static_cast<TScrCorner>(index), mode);
   }
+  Settle(gvCorners);
 }
 
-bool TScrGeneral::GetMute() { return Checked("GenChkMute"); }
+void TScrGeneral::SetChecked(TCheckBox* check, bool checked) {
+  if (!check) return;
+  TUpdating updating(FUpdating);
+  check->SetChecked(checked);
+}
+
+bool TScrGeneral::GetMute() { return GenChkMute && GenChkMute->Checked(); }
 
 void TScrGeneral::SetMute(bool mute) {
-  Settled(gvMute);
-  SetChecked("GenChkMute", mute);
+  SetChecked(GenChkMute, mute);
+  Settle(gvMute);
 }
 
-bool TScrGeneral::GetDisableActiveConfig() { return Checked("GenChkActive"); }
+bool TScrGeneral::GetDisableActiveConfig() { return GenChkActive && GenChkActive->Checked(); }
 
 void TScrGeneral::SetDisableActiveConfig(bool disable) {
-  Settled(gvDisableActiveConfig);
-  SetChecked("GenChkActive", disable);
+  SetChecked(GenChkActive, disable);
+  Settle(gvDisableActiveConfig);
 }
 
 TMouseThreshold TScrGeneral::GetMouseThreshold() {
-  auto* combo = Child<TComboBox>("GenCmbSensitivity");
-  return combo ? SensitivityFromIndex(combo->ItemIndex()) : mtNormal;
+  return GenCmbSensitivity ? SensitivityFromIndex(GenCmbSensitivity->ItemIndex()) : mtNormal;
 }
 
 void TScrGeneral::SetMouseThreshold(TMouseThreshold threshold) {
-  auto* combo = Child<TComboBox>("GenCmbSensitivity");
-  if (!combo || threshold > mtKeyboard_only) return;
-  Settled(gvMouseThreshold);
-  TUpdating updating(FUpdating);
-  combo->SetItemIndex(threshold);
+  if (!GenCmbSensitivity || threshold > mtKeyboard_only) return;
+  {
+    TUpdating updating(FUpdating);
+    GenCmbSensitivity->SetItemIndex(threshold);
+  }
+  Settle(gvMouseThreshold);
 }
 
 DWORD TScrGeneral::GetMousePixThreshold() { return PixelsOf(GetMouseThreshold()); }
 
 DWORD TScrGeneral::GetPasswordDelay() {
-  auto* edit = Child<TEdit>("GenEdtWait");
-  auto* unit = Child<TComboBox>("GenCmbWait");
-  if (!edit) return unit ? static_cast<DWORD>(unit->ItemIndex() + 1) * 60 : 30;
+  if (!GenEdtWait) return GenCmbWait ? static_cast<DWORD>(GenCmbWait->ItemIndex() + 1) * 60 : 30;
   // A leading integer in C's notation: decimal, 0x hexadecimal or 0 octal.
-  std::string text = edit->Text().substr(0, 19);
+  std::string text = GenEdtWait->Text().substr(0, 19);
   char* end = nullptr;
   long number = std::strtol(text.c_str(), &end, 0);
   bool read = end != text.c_str();
-  bool minutes = unit && unit->ItemIndex() > 0;
-  if (!unit) return read ? static_cast<DWORD>(number) : 30;
+  bool minutes = GenCmbWait && GenCmbWait->ItemIndex() > 0;
+  if (!GenCmbWait) return read ? static_cast<DWORD>(number) : 30;
   if (read) return static_cast<DWORD>(minutes ? number * 60 : number);
   return minutes ? 50 : 10;
 }
 
 void TScrGeneral::SetPasswordDelay(DWORD seconds) {
-  auto* edit = Child<TEdit>("GenEdtWait");
-  auto* unit = Child<TComboBox>("GenCmbWait");
-  if (!edit && !unit) return;
-  Settled(gvPasswordDelay);
-  TUpdating updating(FUpdating);
-  bool minutes = ShownInMinutes(seconds);
-  int shown = minutes ? static_cast<int>(seconds) / 60 : static_cast<int>(seconds);
-  if (edit) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%i", shown);
-    edit->SetText(number);
+  if (!GenEdtWait && !GenCmbWait) return;
+  {
+    TUpdating updating(FUpdating);
+    bool minutes = ShownInMinutes(seconds);
+    int shown = minutes ? static_cast<int>(seconds) / 60 : static_cast<int>(seconds);
+    if (GenEdtWait) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%i", shown);
+      GenEdtWait->SetText(number);
+    }
+    if (GenCmbWait) GenCmbWait->SetItemIndex(minutes ? 1 : 0);
   }
-  if (unit) unit->SetItemIndex(minutes ? 1 : 0);
+  Settle(gvPasswordDelay);
 }
 
 void TScrGeneral::ReadRegistry() {
@@ -328,15 +364,15 @@ void TScrGeneral::ReadRegistry() {
     return;
   }
   DWORD value = 0;
-  SetPasswordDelay(key.ReadRaw4("Password Delay", value) ? value : 100);
-  bool indexed = key.ReadRaw4("Mouse Threshold Index", value);
+  SetPasswordDelay(key.ReadNumber("Password Delay", value) ? value : 100);
+  bool indexed = key.ReadNumber("Mouse Threshold Index", value);
   SetMouseThreshold(indexed ? SensitivityFromIndex(static_cast<long>(value)) : mtNormal);
   TCornerModes corners{};
   key.ReadCorners(corners);
   for (int corner = 0; corner < kCornerCount; ++corner)
     SetCornerState(corner, corners[static_cast<size_t>(corner)]);
-  SetMute(key.ReadRaw4("Mute Sound", value) && value != 0);
-  SetDisableActiveConfig(key.ReadRaw4("Active Config", value) && value == 0);
+  SetMute(key.ReadNumber("Mute Sound", value) && value != 0);
+  SetDisableActiveConfig(key.ReadNumber("Active Config", value) && value == 0);
 }
 
 void TScrGeneral::WriteRegistry() {

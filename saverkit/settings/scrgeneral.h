@@ -1,9 +1,12 @@
 // The general settings page: a panel of named controls for the hot corners
 // (on a corner monitor), mouse sensitivity, the password delay, muting and
 // active configuration. The page keeps no values of its own: each property
-// reads or writes its control, which the page finds by name in its owner, so
-// the controls may come from the page's constructor or from the dialog's
-// stored description. User-interface thread only.
+// reads or writes its control. The controls belong to the page's owner; the
+// page reaches them through typed members, set when they are built (by the
+// page's constructor or by a dialog's stored description through
+// BuildGeneralControls), or, for controls a description made by hand, found
+// once by name when the description has been loaded. User-interface thread
+// only.
 #pragma once
 
 #include "forms/extctrls.h"
@@ -11,12 +14,20 @@
 
 #include <windows.h>
 
+#include <array>
+
 class TScrMonitor;
 class TScrGeneral;
+class TLabel;
+class TGroupBox;
+class TComboBox;
+class TEdit;
+class TUpDown;
+class TCheckBox;
 
 // Creates the page's thirteen controls, owned by the page's owner, with their
-// names, places and texts: what the page builds for itself, and what a
-// dialog's stored description holds.
+// names, places and texts, and sets the page's members to them: what the
+// page builds for itself, and what a dialog's stored description holds.
 void BuildGeneralControls(TScrGeneral* page);
 
 class TScrGeneral : public TCustomPanel {
@@ -50,10 +61,26 @@ class TScrGeneral : public TCustomPanel {
 
   // Reports the user's changes, never the page's own.
   TNotifyEvent OnChange;
-  // The values whose controls the user has changed since the page last set
-  // them itself (from the registry, from a linked settings component or for
-  // code).
-  TScrGeneralValues UserChanges() const { return FUserChanges; }
+  // The values whose controls show something else than when the page last
+  // set them itself (from the registry, from a linked settings component or
+  // for code): a choice the user put back counts as untouched.
+  TScrGeneralValues UserChanges();
+
+  // The controls, null where they are absent (a stored description may leave
+  // some out).
+  TLabel* GenTxtCornersOk = nullptr;
+  TLabel* GenTxtCornersBad = nullptr;
+  TScrMonitor* GenCornersMonitor = nullptr;
+  TGroupBox* GenGrpOptions = nullptr;
+  TLabel* GenTxtSensitivity = nullptr;
+  TComboBox* GenCmbSensitivity = nullptr;
+  TLabel* GenTxtWait = nullptr;
+  TEdit* GenEdtWait = nullptr;
+  TUpDown* GenUpdWait = nullptr;
+  TComboBox* GenCmbWait = nullptr;
+  TLabel* GenTxtWaitTwo = nullptr;
+  TCheckBox* GenChkMute = nullptr;
+  TCheckBox* GenChkActive = nullptr;
 
   // Shows, hides, enables and disables the controls for the current policy.
   void AdjustDismissOptions();
@@ -74,20 +101,27 @@ class TScrGeneral : public TCustomPanel {
   void CreateWindowHandle(const TCreateParams& params) override;
 
  private:
-  // The owner's component of that name when it is of class T, else null.
-  template <class T>
-  T* Child(const char* name) const;
-  // The checked state of the check box of that name; false when it is absent.
-  bool Checked(const char* name) const;
-  void SetChecked(const char* name, bool checked);
+  // What the controls show, value by value.
+  struct TShown {
+    std::array<TScrCornerMode, kCornerCount> Corners{};
+    bool Mute = false;
+    TMouseThreshold Threshold = mtNormal;
+    DWORD Delay = 0;
+    bool DisableActiveConfig = false;
+  };
+  TShown Shown();
+  // Members that a stored description left unset are looked for by name in
+  // the owner, and taken when they are of the right class.
+  void FindUnsetChildren();
   void ConnectChildren();
-  // The user changed the control of the value: noted, then reported.
-  void UserChange(TScrGeneralValue value);
-  // The page sets the value itself: what it shows is no longer the user's.
-  void Settled(TScrGeneralValue value) { FUserChanges &= static_cast<TScrGeneralValues>(~value); }
+  void SetChecked(TCheckBox* check, bool checked);
+  // The page has set the value itself: what it shows now is the page's, not
+  // the user's.
+  void Settle(TScrGeneralValue value);
 
   bool FAllowActiveConfig = false;
   bool FAllowMute = false;
   TRequirePassword FRequirePassword = rpNormal;
-  TScrGeneralValues FUserChanges = 0;
+  // What the page showed when it last set each value itself.
+  TShown FSettled;
 };

@@ -1,6 +1,7 @@
 #include "saverkit/settings/scrregistry.h"
 
 #include "saverkit/settings/scrtypes.h"
+#include "saverkit/settings/valuekey.h"
 
 #include <cstring>
 
@@ -177,8 +178,11 @@ LONG InitialiseRegistry() {
   for (const TGeneralValue& value : kGeneralValues) {
     unsigned char buffer[8] = {};
     DWORD size = value.BufferSize;
+    DWORD type = REG_NONE;
+    // A number stored as a text of any kind is as unreadable as a missing one.
     bool readable =
-        RegQueryValueExA(key.Get(), value.Name, nullptr, nullptr, buffer, &size) == ERROR_SUCCESS;
+        RegQueryValueExA(key.Get(), value.Name, nullptr, &type, buffer, &size) == ERROR_SUCCESS &&
+        (value.Type != REG_DWORD || HoldsNumber(type));
     bool rewrite = !readable;
     if (readable && value.Maximum != 0) {
       DWORD number = 0;

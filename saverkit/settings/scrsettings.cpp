@@ -120,23 +120,24 @@ void TScrSettings::ReadRegistry() {
   TValueKey key(TValueKey::OpenExisting);
   if (!key) {
     FChanged = 0;
+    Settle();
     if (FExtras) FExtras->ReadRegistry();
     return;
   }
   DWORD value = 0;
-  if (key.ReadRaw4("Password Delay", value)) {
+  if (key.ReadNumber("Password Delay", value)) {
     SetPasswordDelay(value);
     FStored.PasswordDelay = FPasswordDelay;
   }
-  if (key.ReadRaw4("Password Delay Index", value)) {
+  if (key.ReadNumber("Password Delay Index", value)) {
     SetPasswordDelayIndex(value > 1 ? 1 : value);
     FStored.PasswordDelayIndex = FPasswordDelayIndex;
   }
-  if (key.ReadRaw4("Mouse Threshold", value)) {
+  if (key.ReadNumber("Mouse Threshold", value)) {
     SetMouseThreshold(value);
     FStored.MouseThreshold = FMouseThreshold;
   }
-  if (key.ReadRaw4("Mouse Threshold Index", value)) {
+  if (key.ReadNumber("Mouse Threshold Index", value)) {
     SetMouseThresholdIndex(value > 3 ? 3 : value);
     FStored.MouseThresholdIndex = FMouseThresholdIndex;
   }
@@ -153,7 +154,7 @@ void TScrSettings::ReadRegistry() {
   // What is stored is kept as the registry holds it.
   bool controlled = CurrentScrControl && !Designing();
   bool mute = FMute;
-  if (key.ReadRaw4("Mute Sound", value)) {
+  if (key.ReadNumber("Mute Sound", value)) {
     mute = value != 0;
     FStored.Mute = mute;
   }
@@ -162,14 +163,26 @@ void TScrSettings::ReadRegistry() {
     SetMute(mute);
   }
   bool disable = FDisableActiveConfig;
-  if (key.ReadRaw4("Active Config", value)) {
+  if (key.ReadNumber("Active Config", value)) {
     disable = value == 0;
     FStored.DisableActiveConfig = disable;
   }
   if (controlled && !CurrentScrControl->AllowActiveConfig) disable = true;
   SetDisableActiveConfig(disable);
   FChanged = 0;
+  Settle();
   if (FExtras) FExtras->ReadRegistry();
+}
+
+void TScrSettings::Settle() {
+  FSettled = TFields{FCorners,
+                     FMute,
+                     FMouseThreshold,
+                     FMouseThresholdIndex,
+                     FPasswordDelay,
+                     FPasswordDelayIndex,
+                     FDisableActiveConfig};
+  FFromPage = 0;
 }
 
 void TScrSettings::WriteRegistry() {
@@ -209,11 +222,33 @@ void TScrSettings::WriteRegistry() {
     FStored.DisableActiveConfig = FDisableActiveConfig;
   }
   FChanged = 0;
+  Settle();
   if (FExtras) FExtras->WriteRegistry();
   NotifyScreenSaverChanged();
 }
 
 void TScrSettings::CopyFromGeneral(TScrGeneral* general, TScrGeneralValues values) {
+  // A value the page gave before and gives no longer is put back, unchanged.
+  TScrGeneralValues putBack = FFromPage & static_cast<TScrGeneralValues>(~values);
+  auto restore = [&](TScrGeneralValue value, unsigned registryValues) {
+    if (!(putBack & value)) return false;
+    FChanged &= ~registryValues;
+    return true;
+  };
+  if (restore(gvCorners, kMouseCorners)) FCorners = FSettled.Corners;
+  if (restore(gvMute, kMuteSound)) FMute = FSettled.Mute;
+  if (restore(gvMouseThreshold, kMouseThreshold | kMouseThresholdIndex)) {
+    FMouseThreshold = FSettled.MouseThreshold;
+    FMouseThresholdIndex = FSettled.MouseThresholdIndex;
+  }
+  if (restore(gvPasswordDelay, kPasswordDelay | kPasswordDelayIndex)) {
+    FPasswordDelay = FSettled.PasswordDelay;
+    FPasswordDelayIndex = FSettled.PasswordDelayIndex;
+  }
+  if (restore(gvDisableActiveConfig, kActiveConfig))
+    FDisableActiveConfig = FSettled.DisableActiveConfig;
+  FFromPage = (FFromPage & ~putBack) | values;
+
   if (values & gvCorners) {
     for (int corner = 0; corner < kCornerCount; ++corner)
       FCorners[static_cast<size_t>(corner)] = general->GetCornerState(corner);

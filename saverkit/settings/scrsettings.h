@@ -79,7 +79,9 @@ class TScrSettings : public TComponent {
   virtual void WriteRegistry();
   // Takes the page's values, straight into the fields: all of them, or those
   // of the set (the dialog passes the values the user changed on the page).
-  // What it takes counts as changed.
+  // What it takes counts as changed. A value taken from the page before but
+  // not in the set now (the user put it back) is put back as this component
+  // last read or wrote it, unchanged.
   virtual void CopyFromGeneral(TScrGeneral* general, TScrGeneralValues values = kAllGeneralValues);
   // Code 1: copy the values of settings; code 3: read the registry again.
   // Every code then goes to OnChange.
@@ -123,6 +125,17 @@ class TScrSettings : public TComponent {
   TScrGeneral* FGeneral = nullptr;
   TStoredValues FStored;
   unsigned FChanged = 0;
+  // The fields as they were when the registry was last read or written, and
+  // the page's values taken since.
+  struct TFields {
+    std::array<TScrCornerMode, kCornerCount> Corners{};
+    bool Mute = false;
+    DWORD MouseThreshold = 0, MouseThresholdIndex = 0, PasswordDelay = 0, PasswordDelayIndex = 0;
+    bool DisableActiveConfig = false;
+  };
+  void Settle();
+  TFields FSettled;
+  TScrGeneralValues FFromPage = 0;
 };
 
 // A saver's own extra settings: it overrides the two registry operations. The

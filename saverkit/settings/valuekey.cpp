@@ -22,6 +22,10 @@ TScrCornerMode CornerModeFromChar(char letter) {
   }
 }
 
+bool HoldsNumber(DWORD type) {
+  return type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ;
+}
+
 TValueKey::TValueKey(TOpenMode mode, const char* path) {
   LONG result = mode == CreateIfMissing
                     ? RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -39,6 +43,19 @@ bool TValueKey::ReadRaw4(const char* name, DWORD& value) const {
   DWORD size = sizeof data;
   if (!FKey || RegQueryValueExA(FKey, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data),
                                 &size) != ERROR_SUCCESS)
+    return false;
+  value = data;
+  return true;
+}
+
+bool TValueKey::ReadNumber(const char* name, DWORD& value) const {
+  DWORD data = 0;
+  DWORD size = sizeof data;
+  DWORD type = REG_NONE;
+  if (!FKey ||
+      RegQueryValueExA(FKey, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
+          ERROR_SUCCESS ||
+      !HoldsNumber(type))
     return false;
   value = data;
   return true;

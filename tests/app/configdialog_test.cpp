@@ -1,6 +1,7 @@
 // Zanthe.scr /c as the display settings run it: the configuration dialog in
 // a process of its own, driven through its real controls from outside.
 #include "tests/app/configprocess.h"
+#include "tests/support/xkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,33 @@ TEST_F(ConfigDialog, TheAboutItemOfTheSystemMenuOpensTheAboutBox) {
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }, 60000));
   EXPECT_TRUE(FSaver->Running());
   PostMessageA(dialog, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(Ended());
+}
+
+TEST_F(ConfigDialog, ASecondStartBringsTheOpenDialogToTheFront) {
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  // Another window has come to the front since.
+  HWND other = CreateWindowA("STATIC", "Another program", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                             nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(other);
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other; }, 60000));
+
+  TChildProcess second("\"" + BesideSelf("Zanthe.scr") + "\" /c");
+  ASSERT_TRUE(second.Started());
+  EXPECT_TRUE(second.WaitForExit(60000));
+  EXPECT_EQ(FindProcessWindow(second.ProcessId(), "TConfigForm"), nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == dialog; }, 60000))
+      << DescribeWindow(GetForegroundWindow());
+  EXPECT_TRUE(FSaver->Running());
+  Click(FindControl(dialog, "Button", "Cancel"));
+  EXPECT_TRUE(Ended());
+  DestroyWindow(other);
+
+  // With the first one closed, the next start opens a dialog again.
+  dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  Click(FindControl(dialog, "Button", "Cancel"));
   EXPECT_TRUE(Ended());
 }
 

@@ -11,8 +11,12 @@
 
 #include <commctrl.h>
 
+#include <shellapi.h>
+
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 // Zanthe's configuration dialog in this process: its description, the speed
 // it shows for what the registry holds, and how its parts are linked.
@@ -80,6 +84,61 @@ TEST_F(ConfigFormTest, EveryLabelHasRoomForItsText) {
     GetClientRect(label->Handle(), &client);
     EXPECT_GE(client.right, extent.cx) << text;
   }
+}
+
+// What the shell was asked to open, instead of opening it.
+std::vector<std::string> ShellFiles;
+
+struct TShellCall {
+  static std::vector<std::string>& Files() { return ShellFiles; }
+  static BOOL WINAPI Record(SHELLEXECUTEINFOA* info) {
+    ShellFiles.push_back(info->lpFile ? info->lpFile : "");
+    info->hInstApp = reinterpret_cast<HINSTANCE>(33);
+    info->hProcess = nullptr;
+    return TRUE;
+  }
+};
+
+// A click on a label as the user makes it: the button goes down and up on it.
+void ClickOn(TLabel* label) {
+  SendMessageA(label->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageA(label->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+TEST_F(ConfigFormTest, TheLinksOpenTheInstalledGalleryAndAnIntroductionOnTheWeb) {
+  std::string folder = SelfDirectory() + "\\" + TConfigForm::kGalleryFolder;
+  std::string page = folder + "\\index.html";
+  TShellCall::Files().clear();
+  TImportPatch shell("shell32.dll", "ShellExecuteExA",
+                     reinterpret_cast<void*>(&TShellCall::Record));
+  ASSERT_TRUE(shell.Patched());
+
+  // Without the gallery beside the program its link is greyed and does nothing.
+  DeleteFileA(page.c_str());
+  RemoveDirectoryA(folder.c_str());
+  TConfigForm* form = NewForm(std::nullopt);
+  form->Show();
+  EXPECT_FALSE(IsWindowEnabled(form->Label7->Handle()));
+  EXPECT_EQ(form->LinkTarget(form->Label7), "");
+  form->Label7Click(form->Label7);
+  EXPECT_TRUE(TShellCall::Files().empty());
+  delete form;
+
+  // Installed beside it, the gallery opens from there; the other link is a
+  // real page on the web, not a made-up address.
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  WriteWholeFile(page, "<!doctype html><title>gallery</title>");
+  form = NewForm(std::nullopt);
+  form->Show();
+  EXPECT_TRUE(IsWindowEnabled(form->Label7->Handle()));
+  ClickOn(form->Label7);
+  ClickOn(form->Label8);
+  ASSERT_EQ(TShellCall::Files().size(), 2u);
+  EXPECT_EQ(lstrcmpiA(TShellCall::Files()[0].c_str(), page.c_str()), 0) << TShellCall::Files()[0];
+  EXPECT_EQ(TShellCall::Files()[1], "https://en.wikipedia.org/wiki/String_diagram");
+  delete form;
+  DeleteFileA(page.c_str());
+  RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace

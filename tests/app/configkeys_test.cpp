@@ -135,4 +135,92 @@ TEST_F(ConfigDialog, AHotCornerIsChosenFromTheKeyboard) {
   EXPECT_EQ(FGeneral.Get("Mouse Corners"), (TRawValue{REG_SZ, std::string("-Y--", 5)}));
 }
 
+TEST_F(ConfigDialog, AfterTheSystemAgentWarningTheFocusIsWhereItWas) {
+  FGeneral.Set("Mouse Corners", REG_SZ, std::string("----", 5));
+  TStandinScope standins;
+  TStandinState(kSageDll).SetActive(0);
+  TStandinState(kCornerdDll).SetActive(0);
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  HWND corners = FindControl(dialog, "TScrMonitor");
+  ASSERT_NE(corners, nullptr);
+  auto menuOpen = [&] { return FindProcessWindow(FSaver->ProcessId(), "#32768") != nullptr; };
+  auto boxOpen = [&] { return FindProcessWindow(FSaver->ProcessId(), "#32770") != nullptr; };
+  // Tab, then Ctrl+Tab: the focus follows to the monitor picture of "General".
+  ASSERT_TRUE(PressKeys(dialog, "Tab ctrl+Tab"));
+  ASSERT_TRUE(PumpUntil([&] { return FocusIn(dialog) == corners; }, 60000))
+      << DescribeWindow(FocusIn(dialog));
+  // "Now" for the top left corner: without the System Agent the choice is
+  // stored with a warning, which Enter closes.
+  ASSERT_TRUE(PressKeys(dialog, "space"));
+  ASSERT_TRUE(PumpUntil(menuOpen, 60000));
+  ASSERT_TRUE(PressKeys(dialog, "Down Down Return"));
+  ASSERT_TRUE(PumpUntil(boxOpen, 60000));
+  HWND box = FindProcessWindow(FSaver->ProcessId(), "#32770");
+  ASSERT_TRUE(PressKeys(box, "Return"));
+  ASSERT_TRUE(PumpUntil([&] { return !boxOpen(); }, 60000));
+  // The monitor picture has the focus again, and its keys work: the top right
+  // corner gets "Never" (no second warning), then OK stores both.
+  EXPECT_TRUE(PumpUntil([&] { return FocusIn(dialog) == corners; }, 60000))
+      << DescribeWindow(FocusIn(dialog));
+  ASSERT_TRUE(PressKeys(dialog, "Right space"));
+  ASSERT_TRUE(PumpUntil(menuOpen, 60000));
+  ASSERT_TRUE(PressKeys(dialog, "Down Down Down Return"));
+  ASSERT_TRUE(PumpUntil([&] { return !menuOpen(); }, 60000));
+  EXPECT_FALSE(boxOpen());
+  ASSERT_TRUE(PressKeys(dialog, "Return"));
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(FGeneral.Get("Mouse Corners"), (TRawValue{REG_SZ, std::string("YN--", 5)}));
+}
+
+TEST_F(ConfigDialog, AChoicePutBackIsNotStored) {
+  // Values the dialog would write otherwise: a threshold that shows as
+  // "Normal" (stored as 200) and corners stored short (stored as five bytes).
+  FGeneral.Set("Mouse Threshold", REG_DWORD, DwordBytes(7));
+  FGeneral.Set("Mouse Threshold Index", REG_DWORD, DwordBytes(1));
+  FGeneral.Set("Mouse Corners", REG_SZ, std::string("--", 3));
+  FZanthe.Set("SaverSpeed", REG_DWORD, DwordBytes(2));
+  TStandinScope standins;
+  TStandinState(kSageDll).SetActive(1);
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  HWND corners = FindControl(dialog, "TScrMonitor");
+  HWND sensitivity = FindControl(dialog, "ComboBox", {}, 4);
+  HWND pellquist = FindControl(dialog, "Button", "I am Pellquist");
+  for (HWND control : {corners, sensitivity, pellquist}) ASSERT_NE(control, nullptr);
+  auto generalBefore = FGeneral.All();
+  auto menuOpen = [&] { return FindProcessWindow(FSaver->ProcessId(), "#32768") != nullptr; };
+  auto focusOn = [&](HWND control) {
+    return PumpUntil([&] { return FocusIn(dialog) == control; }, 60000);
+  };
+
+  // "Options": the speed one down and back.
+  ASSERT_TRUE(PressKeys(dialog, "Tab"));
+  ASSERT_TRUE(focusOn(pellquist)) << DescribeWindow(FocusIn(dialog));
+  ASSERT_TRUE(PressKeys(dialog, "Down Up"));
+  ASSERT_TRUE(focusOn(pellquist)) << DescribeWindow(FocusIn(dialog));
+  // "General": the top left corner to "Now" and back to "Default".
+  ASSERT_TRUE(PressKeys(dialog, "ctrl+Tab"));
+  ASSERT_TRUE(focusOn(corners)) << DescribeWindow(FocusIn(dialog));
+  ASSERT_TRUE(PressKeys(dialog, "space"));
+  ASSERT_TRUE(PumpUntil(menuOpen, 60000));
+  ASSERT_TRUE(PressKeys(dialog, "Down Down Return"));
+  ASSERT_TRUE(PumpUntil([&] { return !menuOpen(); }, 60000));
+  ASSERT_TRUE(PressKeys(dialog, "space"));
+  ASSERT_TRUE(PumpUntil(menuOpen, 60000));
+  ASSERT_TRUE(PressKeys(dialog, "Down Return"));
+  ASSERT_TRUE(PumpUntil([&] { return !menuOpen(); }, 60000));
+  // The sensitivity one down and back, then Enter: OK.
+  ASSERT_TRUE(PressKeys(dialog, "alt+m"));
+  ASSERT_TRUE(focusOn(sensitivity)) << DescribeWindow(FocusIn(dialog));
+  ASSERT_TRUE(PressKeys(dialog, "Down"));
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageA(sensitivity, CB_GETCURSEL, 0, 0) == 2; }, 60000));
+  ASSERT_TRUE(PressKeys(dialog, "Up"));
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageA(sensitivity, CB_GETCURSEL, 0, 0) == 1; }, 60000));
+  ASSERT_TRUE(PressKeys(dialog, "Return"));
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(FGeneral.All(), generalBefore);
+  EXPECT_EQ(FZanthe.Get("SaverSpeed"), (TRawValue{REG_DWORD, DwordBytes(2)}));
+}
+
 }  // namespace

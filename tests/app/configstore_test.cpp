@@ -41,8 +41,9 @@ std::string Show(const std::map<std::string, TRawValue>& moved) {
 }
 
 // The stored values of one case, in both keys: as designed and as other
-// programs (or older versions) leave them. Each stays within what the
-// start-up repair of the general values keeps.
+// programs (or older versions) leave them. The start-up repair of the general
+// values keeps each but a number stored as text, which it rewrites before the
+// dialog opens.
 struct TStored {
   const char* Name;
   TValues General;
@@ -92,11 +93,13 @@ class ConfigStore : public ConfigDialog {
   // moved in both keys.
   template <class Act>
   std::map<std::string, TRawValue> OkAfter(Act act) {
-    TValues general = FGeneral.All();
-    TValues zanthe = FZanthe.All();
+    // Taken once the dialog is open: the start of a run has repaired what it
+    // cannot read (a number stored as text) by then, before OK.
     HWND dialog = Open();
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return {};
+    TValues general = FGeneral.All();
+    TValues zanthe = FZanthe.All();
     act(dialog);
     Click(FindControl(dialog, "Button", "OK"));
     EXPECT_TRUE(Ended());
@@ -123,9 +126,11 @@ TEST_F(ConfigStore, OkStoresOnlyTheValuesOfTheControlTheUserChanged) {
       {"sensitivity \"Low\"",
        [](HWND dialog) { Choose(FindControl(dialog, "ComboBox", {}, 4), 2); },
        {{"Mouse Threshold", Dword(400)}, {"Mouse Threshold Index", Dword(2)}}},
-      {"sensitivity \"High\"",
-       [](HWND dialog) { Choose(FindControl(dialog, "ComboBox", {}, 4), 0); },
-       {{"Mouse Threshold", Dword(0)}, {"Mouse Threshold Index", Dword(0)}}},
+      // Not "High": an empty index shows as "High", and choosing what the
+      // list showed is no change.
+      {"sensitivity \"Ignore mouse movement\"",
+       [](HWND dialog) { Choose(FindControl(dialog, "ComboBox", {}, 4), 3); },
+       {{"Mouse Threshold", Dword(999999)}, {"Mouse Threshold Index", Dword(3)}}},
       {"speed \"I am Zintar\"",
        [](HWND dialog) { Click(FindControl(dialog, "Button", "I am Zintar")); },
        {{"Zanthe\\SaverSpeed", Dword(1)}}},

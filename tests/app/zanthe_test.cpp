@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -164,6 +166,109 @@ TEST(Preview, PlaysInsideThePreviewHostProgram) {
       15000));
   EXPECT_FALSE(saver.WaitForExit(3000));
   EXPECT_TRUE(IsWindowVisible(form));
+  PostMessageA(peekbox, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(saver.WaitForExit(60000));
+  PumpUntil([&] { return !IsWindow(peekbox); });
+}
+
+// The client rectangle of a window in the coordinates of the screen.
+RECT ScreenClient(HWND window) {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::vector<HWND> Descendants(HWND root, const char* className) {
+  struct TSearch {
+    const char* ClassName;
+    std::vector<HWND> Found;
+  } search{className, {}};
+  EnumChildWindows(
+      root,
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<TSearch*>(data);
+        char name[128] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == search->ClassName) search->Found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+TEST(Preview, FollowsEverySizeOfThePreviewHost) {
+  TSpeedSetting speed(1);
+  TChildProcess saver(Saver() + " /p peekbox");
+  ASSERT_TRUE(saver.Started());
+  HWND peekbox = nullptr;
+  HWND form = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        peekbox = FindWindowA("Peekbox", nullptr);
+        form = peekbox ? FindDescendant(peekbox, "TSaverForm") : nullptr;
+        return form && IsWindowVisible(form);
+      },
+      60000));
+  HWND screen = GetWindow(peekbox, GW_CHILD);
+  HWND proxy = GetParent(form);
+  ASSERT_EQ(GetParent(proxy), screen);
+  ASSERT_TRUE(PumpUntil([&] { return !Descendants(form, "TEqPanel").empty(); }, 60000));
+
+  RECT frame{};
+  GetWindowRect(peekbox, &frame);
+  RECT client{};
+  GetClientRect(peekbox, &client);
+  int extraWidth = (frame.right - frame.left) - client.right;
+  int extraHeight = (frame.bottom - frame.top) - client.bottom;
+  RECT screenRect{};
+  GetWindowRect(screen, &screenRect);
+  int bezel = screenRect.left - ScreenClient(peekbox).left;
+  for (SIZE size : {SIZE{600, 400}, SIZE{100, 60}}) {
+    SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+    // The user makes the host larger or smaller.
+    SetWindowPos(peekbox, nullptr, 0, 0, size.cx + 2 * bezel + extraWidth,
+                 size.cy + 2 * bezel + extraHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT hostClient{};
+    GetClientRect(screen, &hostClient);
+    ASSERT_EQ(hostClient.right, size.cx);
+    ASSERT_EQ(hostClient.bottom, size.cy);
+    // The proxy and the form take the host's size.
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          RECT p{}, f{};
+          GetClientRect(proxy, &p);
+          GetClientRect(form, &f);
+          return EqualRect(&p, &hostClient) && EqualRect(&f, &hostClient);
+        },
+        60000));
+    RECT visible = ScreenClient(screen);
+    // A card launched from now on lies inside what the host shows.
+    std::vector<HWND> before = Descendants(form, "TEqPanel");
+    HWND launched = nullptr;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          // A new card, once it has its place and size.
+          for (HWND panel : Descendants(form, "TEqPanel")) {
+            RECT card{};
+            GetWindowRect(panel, &card);
+            if (std::find(before.begin(), before.end(), panel) == before.end() &&
+                !IsRectEmpty(&card))
+              launched = panel;
+          }
+          return launched != nullptr;
+        },
+        60000));
+    if (launched) {
+      RECT card{};
+      GetWindowRect(launched, &card);
+      RECT inside{};
+      IntersectRect(&inside, &card, &visible);
+      EXPECT_TRUE(EqualRect(&inside, &card))
+          << card.left << "," << card.top << "-" << card.right << "," << card.bottom << " in "
+          << visible.left << "," << visible.top << "-" << visible.right << "," << visible.bottom;
+    }
+  }
   PostMessageA(peekbox, WM_CLOSE, 0, 0);
   EXPECT_TRUE(saver.WaitForExit(60000));
   PumpUntil([&] { return !IsWindow(peekbox); });

@@ -131,4 +131,55 @@ TEST_F(DpiLayout, AControlPutOnAScaledFormTakesItsDpi) {
   EXPECT_EQ(FontHeight(late), -22);
 }
 
+// The work area of the monitor the window lies on.
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcWork;
+}
+
+TEST(DpiFit, AScaledFormTooLargeForTheWorkAreaIsLaidOutSmallerInsideIt) {
+  TApplication application;
+  application.Initialize();
+  RECT work = WorkAreaOf(application.Handle());
+  int workHeight = work.bottom - work.top;
+  auto* form = new TForm(&application);
+  form->SetBorderStyle(bsDialog);
+  form->SetScaled(true);
+  // A fifth taller than the work area at the monitor's DPI, placed below it.
+  int dpi = WindowDpi(application.Handle());
+  form->SetClientSize(300, UnscaleForDpi(workHeight * 6 / 5, dpi));
+  form->SetBounds(work.left + 40, work.bottom - 100, form->Width(), form->Height());
+  form->Show();
+  RECT window{};
+  GetWindowRect(form->Handle(), &window);
+  RECT inside{};
+  IntersectRect(&inside, &window, &work);
+  EXPECT_TRUE(EqualRect(&inside, &window))
+      << window.left << "," << window.top << "-" << window.right << "," << window.bottom;
+  EXPECT_LT(form->Dpi(), dpi);
+  EXPECT_GE(form->Dpi(), kSmallestFittingDpi);
+  // Every control on the screen is what tests/app/configscreen_test checks
+  // for the real dialog; a form this much taller than the screen is cut
+  // short by Wine's limit on a window's size before it is fitted.
+}
+
+TEST(DpiFit, AFormThatFitsKeepsItsDpiAndComesInsideTheWorkArea) {
+  TApplication application;
+  application.Initialize();
+  RECT work = WorkAreaOf(application.Handle());
+  auto* form = new TForm(&application);
+  form->SetBorderStyle(bsDialog);
+  form->SetScaled(true);
+  form->SetClientSize(200, 100);
+  form->SetBounds(work.right - 50, work.bottom - 20, form->Width(), form->Height());
+  form->Show();
+  EXPECT_EQ(form->Dpi(), WindowDpi(form->Handle()));
+  RECT window{};
+  GetWindowRect(form->Handle(), &window);
+  EXPECT_LE(window.right, work.right);
+  EXPECT_LE(window.bottom, work.bottom);
+}
+
 }  // namespace

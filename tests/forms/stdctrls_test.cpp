@@ -13,6 +13,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -491,6 +492,41 @@ TEST_F(DialogKeysTest, MnemonicsAreMarkedByOneAmpersand) {
                {'x', "Box&", false},          {'x', "", false}};
   for (const TCase& c : cases)
     EXPECT_EQ(IsAccel(c.Key, c.Caption), c.Accel) << c.Key << " " << c.Caption;
+}
+
+TEST_F(ControlsTest, AnUnderlinedLabelUnderlinesItsLettersAndNoBlankAfterThem) {
+  auto* label = Add<TLabel>(20, 20, 0, 0);
+  TFont font;
+  font.Name = "MS Sans Serif";
+  font.Height = -22;
+  font.Color = clBlue;
+  font.Underline = true;
+  label->SetFont(font);
+  label->SetCaption("String diagrams on Wikipedia");
+  FForm->Show();
+  UpdateWindow(label->Handle());
+  FApplication->ProcessMessages();
+  RECT bounds{};
+  GetWindowRect(label->Handle(), &bounds);
+  int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  std::vector<std::uint32_t> pixels = DcPixels(nullptr, bounds.left, bounds.top, width, height);
+  // The rightmost ink of each row: the underline is the lowest row that runs
+  // under most of the text; the letters are everything above it.
+  auto blue = [](std::uint32_t colour) { return (colour & 0xFF) > 0x80 && (colour >> 16) < 0x60; };
+  int underlineRow = -1, underlineRight = -1, lettersRight = -1;
+  for (int y = height - 1; y >= 0 && underlineRow < 0; --y) {
+    int count = 0, right = -1;
+    for (int x = 0; x < width; ++x)
+      if (blue(pixels[static_cast<size_t>(y * width + x)])) ++count, right = x;
+    if (count > width / 2) underlineRow = y, underlineRight = right;
+  }
+  ASSERT_GE(underlineRow, 0) << "no underline";
+  for (int y = 0; y < underlineRow - 2; ++y)
+    for (int x = 0; x < width; ++x)
+      if (blue(pixels[static_cast<size_t>(y * width + x)]))
+        lettersRight = std::max(lettersRight, x);
+  ASSERT_GE(lettersRight, 0);
+  EXPECT_LE(underlineRight, lettersRight + 1) << "the underline runs on past the last letter";
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ std::string SystemFolder() {
 }
 
 std::string InstalledSaver() { return SystemFolder() + "\\Zanthe.scr"; }
+std::string InstalledGallery() { return SystemFolder() + "\\Zanthe gallery\\index.html"; }
 
 std::string KnownFolder(int csidl) {
   char path[MAX_PATH] = {};
@@ -229,6 +230,10 @@ TEST_F(Installer, PutsTheSaverIntoTheSystemFolderWithAnEntryAndAShortcut) {
   EXPECT_EQ(ReadWholeFile(InstalledSaver()), ReadWholeFile(BesideSelf("Zanthe.scr")));
   // The version the package gives is the one in the saver's version resource.
   EXPECT_EQ(FileVersion(InstalledSaver()), std::string(ZANTHE_VERSION) + ".0");
+  // The proof gallery beside it, where the settings' link looks for it.
+  ASSERT_TRUE(FileExists(InstalledGallery()));
+  EXPECT_EQ(ReadWholeFile(InstalledGallery()),
+            ReadWholeFile(FromUnix(ZANTHE_GALLERY) + "\\index.html"));
 
   std::string product = OnlyProduct(ZANTHE_VERSION);
   std::string entry = std::string(kUninstallKey) + "\\" + product;
@@ -237,9 +242,18 @@ TEST_F(Installer, PutsTheSaverIntoTheSystemFolderWithAnEntryAndAShortcut) {
   EXPECT_EQ(MachineValue(entry, "Publisher"), "Orvo");
   // The size in kilobytes, rounded up, that the package states (Wine's
   // installer keeps it as "Size"; it leaves "EstimatedSize" at 0).
+  // The saver and the gallery's files count.
   WIN32_FILE_ATTRIBUTE_DATA attributes{};
   ASSERT_TRUE(GetFileAttributesExA(InstalledSaver().c_str(), GetFileExInfoStandard, &attributes));
   DWORD bytes = attributes.nFileSizeLow;
+  WIN32_FIND_DATAA found{};
+  std::string gallery = SystemFolder() + "\\Zanthe gallery\\";
+  HANDLE search = FindFirstFileA((gallery + "*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) bytes += found.nFileSizeLow;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
   EXPECT_EQ(MachineValue(entry, "Size"), std::to_string((bytes + 1023) / 1024));
   // The icon of the entry is kept by Windows Installer for as long as the
   // product is installed.
@@ -336,7 +350,7 @@ TEST_F(Installer, TheSameVersionAgainRepairs) {
   EXPECT_TRUE(ShortcutExists());
 }
 
-TEST_F(Installer, SetSaverMakesItTheUsersScreenSaverAndUninstallLeavesThat) {
+TEST_F(Installer, SetSaverMakesItTheUsersScreenSaverUntilItIsRemoved) {
   FDesktop.Set("SCRNSAVE.EXE", REG_SZ, std::string("C:\\windows\\system32\\other.scr") + '\0');
   FDesktop.Set("ScreenSaveActive", REG_SZ, std::string("0") + '\0');
 
@@ -348,15 +362,33 @@ TEST_F(Installer, SetSaverMakesItTheUsersScreenSaverAndUninstallLeavesThat) {
   ASSERT_TRUE(active.has_value());
   EXPECT_EQ(active->Data, std::string("1") + '\0');
 
-  // The user may choose another saver later; removing the package, or an
-  // upgrade that does not ask for SETSAVER, leaves the choice alone. (Wine's
+  // An upgrade that does not ask for SETSAVER leaves the choice alone. (Wine's
   // installer keeps these values even when their component is not permanent;
   // tests/packaging/release_test checks that it is.)
   ASSERT_EQ(Install(NextPackage()), 0u);
   EXPECT_EQ(FDesktop.Get("SCRNSAVE.EXE"), saver);
+  EXPECT_EQ(FDesktop.Get("ScreenSaveActive"), active);
+  // Removing the package leaves no screen saver that names a missing file:
+  // the user has none, as after choosing "(None)". The name is compared
+  // without regard to case, as Windows compares file names.
+  std::string shouted = saver->Data;
+  CharUpperBuffA(shouted.data(), static_cast<DWORD>(shouted.size()));
+  FDesktop.Set("SCRNSAVE.EXE", REG_SZ, shouted);
   for (const std::string& product : InstalledProducts())
     ASSERT_EQ(Msiexec("/x " + product + " /qn"), 0u);
-  EXPECT_EQ(FDesktop.Get("SCRNSAVE.EXE"), saver);
+  EXPECT_EQ(FDesktop.Get("SCRNSAVE.EXE"), std::nullopt);
+  EXPECT_EQ(FDesktop.Get("ScreenSaveActive"), (TRawValue{REG_SZ, std::string("0") + '\0'}));
+}
+
+TEST_F(Installer, UninstallLeavesAnotherSaverChosenSince) {
+  ASSERT_EQ(Install(Package(), "SETSAVER=1"), 0u);
+  // The user has chosen another saver since.
+  const TRawValue other{REG_SZ, std::string("C:\\windows\\system32\\other.scr") + '\0'};
+  FDesktop.Set("SCRNSAVE.EXE", other.Type, other.Data);
+  std::optional<TRawValue> active = FDesktop.Get("ScreenSaveActive");
+  EXPECT_EQ(Msiexec("/x \"" + Package() + "\" /qn"), 0u);
+  EXPECT_TRUE(InstalledProducts().empty());
+  EXPECT_EQ(FDesktop.Get("SCRNSAVE.EXE"), other);
   EXPECT_EQ(FDesktop.Get("ScreenSaveActive"), active);
 }
 
@@ -373,6 +405,7 @@ TEST_F(Installer, UninstallRemovesWhatItInstalledAndKeepsTheUsersSettings) {
   EXPECT_TRUE(InstalledProducts().empty());
   EXPECT_TRUE(ZantheEntries().empty());
   EXPECT_FALSE(FileExists(InstalledSaver()));
+  EXPECT_FALSE(FileExists(InstalledGallery()));
   EXPECT_FALSE(ShortcutExists());
   EXPECT_FALSE(icon.empty());
   EXPECT_FALSE(FileExists(icon)) << icon;

@@ -2,7 +2,9 @@
 // draws a monitor; its first child window is the monitor's screen, inside
 // which a screen saver started with "/p peekbox" (or "/p <screen handle>")
 // plays its preview. Closing the window destroys the screen, which ends the
-// preview. The screen's handle is shown in the caption for use with "/p".
+// preview. The window can be resized; the screen follows, keeping its bezel,
+// as a host whose preview area changes size would. The screen's handle is
+// shown in the caption for use with "/p".
 #include <windows.h>
 
 #include <cstdio>
@@ -23,6 +25,14 @@ LRESULT CALLBACK HostProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
       DeleteObject(bezel);
       return 1;
     }
+    case WM_SIZE:
+      // The screen fills the window inside the bezel (none when too small).
+      if (HWND screen = GetWindow(window, GW_CHILD)) {
+        int width = LOWORD(lparam) > 2 * kBezel ? LOWORD(lparam) - 2 * kBezel : 0;
+        int height = HIWORD(lparam) > 2 * kBezel ? HIWORD(lparam) - 2 * kBezel : 0;
+        SetWindowPos(screen, nullptr, kBezel, kBezel, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -47,7 +57,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   if (!RegisterClassA(&host) || !RegisterClassA(&screen)) return 1;
 
   RECT frame{0, 0, kScreenWidth + 2 * kBezel, kScreenHeight + 2 * kBezel};
-  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  DWORD style = WS_OVERLAPPEDWINDOW;
   AdjustWindowRect(&frame, style, FALSE);
   HWND window = CreateWindowA("Peekbox", "Peekbox", style, CW_USEDEFAULT, CW_USEDEFAULT,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,

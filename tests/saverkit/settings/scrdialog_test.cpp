@@ -88,10 +88,11 @@ TEST_F(ScrDialogTest, LinksTheLastSettingsThePageAndThePreviewMonitor) {
 
   // A change by the user reaches the settings, then the page's own handler.
   dialog->Show();
-  dialog->Page->SetMouseThreshold(mtLow);
   EXPECT_NE(dialog->Last->MouseThreshold(), 400u);
-  auto* combo = dynamic_cast<TComboBox*>(dialog->Page->Owner()->FindComponent("GenCmbSensitivity"));
+  auto* combo = dialog->Page->GenCmbSensitivity;
   ASSERT_NE(combo, nullptr);
+  // "Low" chosen in the list, as the user chooses it.
+  SendMessageA(combo->Handle(), CB_SETCURSEL, mtLow, 0);
   SendMessageA(GetParent(combo->Handle()), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(combo->Handle()));
   EXPECT_EQ(dialog->Last->MouseThreshold(), 400u);

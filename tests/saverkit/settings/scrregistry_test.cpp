@@ -311,8 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
     Values, InitialiseValueTest,
     testing::Values(
         InitCase{"DelayKept", "Password Delay", Dword(5), Dword(5)},
-        InitCase{"DelayTwoDigitTextKept", "Password Delay", TRawValue{REG_SZ, Text("15\0", 3)},
-                 TRawValue{REG_SZ, Text("15\0", 3)}},
+        // Its characters are no number: as unreadable as a missing value.
+        InitCase{"DelayTwoDigitTextRewritten", "Password Delay", TRawValue{REG_SZ, Text("15\0", 3)},
+                 Dword(30)},
         InitCase{"DelayFiveBytesRewritten", "Password Delay", TRawValue{REG_BINARY, "12345"},
                  Dword(30)},
         InitCase{"DelayQwordRewritten", "Password Delay", TRawValue{REG_QWORD, QwordBytes(5)},
