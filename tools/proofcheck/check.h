@@ -30,6 +30,10 @@ class TChecker {
   // Every rule and definition: both sides build and are equal in the models
   // of the rule's theory. One message per faulty rule.
   std::vector<std::string> CheckRules() const;
+  // Lets CheckProof read loose steps and region lines in any source, as it
+  // does in the two given texts: for fixtures that test the checks behind
+  // them. A library source may use neither.
+  void AllowEscapeHatches() { FEscapeHatches = true; }
 
   // Checks that the diagrams are equal in every model of the theory, with
   // the generators drawn as declared; seed makes the draws repeatable.
@@ -41,9 +45,16 @@ class TChecker {
 
  private:
   TCheckFault CheckFormat(const std::string& text) const;
+  // Checks every step, those citing hypotheses included, with the generators
+  // that hypotheses pin drawn as other values that satisfy every hypothesis
+  // the source states (a group element for a group-like, an automorphism
+  // for a bialgebra map), and the pins themselves against the hypotheses.
+  TCheckFault CheckUnderHypotheses(const std::vector<std::string>& grids,
+                                   const TProofSource& source, uint64_t seed) const;
   const TRuleTable& FRules;
   const TTheories& FTheories;
   TShapes FShapes;
+  bool FEscapeHatches = false;
 };
 
 // The figures of a set of proof texts.

@@ -277,6 +277,26 @@ bool FindRegion(const TGrid& before, const TGrid& after, const TInstance* instan
   return true;
 }
 
+bool KeepsWiring(const TRule& rule, const TDefinitions& definitions) {
+  TDiagram lhs, rhs;
+  std::string error;
+  return BuildDiagram(rule.Lhs, definitions, &lhs, &error) &&
+         BuildDiagram(rule.Rhs, definitions, &rhs, &error) && Wiring(lhs) == Wiring(rhs);
+}
+
+std::string MovedWiresFault(const std::string& before, const std::string& after,
+                            const TRule& rule, const TDefinitions& definitions) {
+  if (!KeepsWiring(rule, definitions)) return "";
+  TDiagram a, b;
+  std::string error;
+  if (!BuildDiagram(before, definitions, &a, &error) ||
+      !BuildDiagram(after, definitions, &b, &error))
+    return error;
+  if (Wiring(a) == Wiring(b)) return "";
+  return "the step joins glyphs by other wires, which the rule \"" + rule.Label +
+         "\" never does: it only redraws wires";
+}
+
 const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules) {
   return step.Key.compare(0, 4, "def ") == 0 ? rules.FindDefinition(step.Key.substr(4))
                                              : rules.FindKey(step.Key);
@@ -284,6 +304,8 @@ const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules) {
 
 bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TShapes& shapes,
                   std::string* text, std::string* error) {
+  *error = EscapeHatchFault(source);
+  if (!error->empty()) return false;
   std::vector<std::unique_ptr<TGrid>> grids;
   for (const TSourceStep& step : source.Steps) {
     grids.push_back(std::unique_ptr<TGrid>(new TGrid("compiled grid")));
@@ -314,6 +336,13 @@ bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TSh
         *error = "line " + std::to_string(next.Line) + ": the step is not one application of " +
                  next.Key;
         return false;
+      }
+      if (nextRule) {
+        std::string moved = MovedWiresFault(step.Grid, next.Grid, *nextRule, rules.Definitions());
+        if (!moved.empty()) {
+          *error = "line " + std::to_string(next.Line) + ": " + moved;
+          return false;
+        }
       }
       if (!FindRegion(*grids[i], *grids[i + 1], matched ? &instance : nullptr, &region, error)) {
         *error = where + *error;

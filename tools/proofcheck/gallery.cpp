@@ -8,6 +8,7 @@
 #include "proof/grid.h"
 #include "render/card.h"
 #include "render/svg_canvas.h"
+#include "tools/proofcheck/check.h"
 #include "tools/proofcheck/models.h"
 
 namespace {
@@ -161,7 +162,8 @@ std::vector<TMark> Marks(const TProofSource& source, const std::vector<TProofSou
   std::map<std::string, int> numbers = NumbersByTitle(sources);
   std::vector<TMark> marks;
   if (!source.Dual.empty() && numbers.count(source.Dual))
-    marks.push_back(TMark{"dual of", {numbers[source.Dual]}});
+    marks.push_back(TMark{source.DualMirror ? "mirror image of" : "upside-down image of",
+                          {numbers[source.Dual]}});
   TMark duals{"its dual:", {}};
   TMark family{"family " + source.Family + (source.Family.empty() ? "" : ", with"), {}};
   for (const TProofSource& other : sources) {
@@ -358,6 +360,22 @@ std::vector<std::string> CrossReferenceFaults(const std::vector<TProofSource>& s
       faults.push_back(where + "no proof has the title \"" + source.Dual + "\"");
     else if (found->second == source.Number)
       faults.push_back(where + "a proof is not its own dual");
+    else {
+      // The theorem is the image of the other's, either way round.
+      const TProofSource* other = nullptr;
+      for (const TProofSource& candidate : sources) {
+        if (candidate.Number == found->second) other = &candidate;
+      }
+      const bool mirror = source.DualMirror;
+      const std::string left = ImageGrid(other->Left, mirror),
+                        right = ImageGrid(other->Right, mirror);
+      const std::string ours = CanonicalGrid(source.Left), theirs = CanonicalGrid(source.Right);
+      if (!(left == ours && right == theirs) && !(left == theirs && right == ours))
+        faults.push_back(where + "the theorem " + source.Left + " = " + source.Right +
+                         " is not the " + (mirror ? "mirror" : "upside-down") +
+                         " image of the theorem of \"" + source.Dual + "\", which reads " +
+                         left + " = " + right + " in it");
+    }
   }
   return faults;
 }
