@@ -332,6 +332,12 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
       return Fault(i, "the step is not one application of the rule \"" + rule->Label + "\"");
     std::string moved = MovedWiresFault(grids[static_cast<size_t>(i - 1)],
                                         grids[static_cast<size_t>(i)], *rule, FRules.Definitions());
+    if (moved.empty() && !rule->Definition) {
+      TProofSource numbered = source;
+      numbered.Number = number;
+      if (!IsGivenText(numbered)) moved = ColumnsFault(grids[static_cast<size_t>(i - 1)], grids[static_cast<size_t>(i)], *rule,
+                             FShapes);
+    }
     if (!moved.empty()) return Fault(i, moved);
     if (rule->Definition) {
       std::string symbol = SingleSymbol(rule->Lhs);
@@ -729,6 +735,13 @@ std::string WriteGridText(const TGridText& columns) {
 
 std::string CanonicalGrid(const std::string& line) { return WriteGridText(ReadGridText(line)); }
 
+std::string DropColumn(const std::string& line, int column) {
+  TGridText columns = ReadGridText(line);
+  if (column >= 0 && static_cast<size_t>(column) < columns.size())
+    columns.erase(columns.begin() + column);
+  return WriteGridText(columns);
+}
+
 std::string ImageGrid(const std::string& line, bool mirror) {
   TGridText columns = ReadGridText(line);
   if (mirror) std::reverse(columns.begin(), columns.end());
@@ -892,6 +905,8 @@ std::string TLibraryStats::Report() const {
   out << "\nsteps by kind: layout (A) " << LayoutSteps << ", crossing (B) " << CrossingSteps
       << ", definitions " << DefinitionSteps << ", algebraic " << AlgebraicSteps << " (" << share
       << ")\n";
+  out << "theorems with conditions: " << Conditions.size() << "\n";
+  for (const std::string& line : Conditions) out << "  " << line << "\n";
   for (bool mirror : {true, false}) {
     const std::vector<std::string> pairs = ImagePairs(mirror);
     out << (mirror ? "mirror pairs: " : "upside-down pairs: ") << pairs.size();

@@ -84,6 +84,8 @@ struct TLibraryStats {
   };
   std::vector<TSteps> Texts;
   const TRuleTable* Rules = nullptr;
+  // "N: CONDITIONS" for every theorem that assumes more than its theory.
+  std::vector<std::string> Conditions;
 
   void Add(const std::string& text, const std::string& theory, int number);
   std::string Report() const;
@@ -100,6 +102,8 @@ struct TLibraryStats {
 std::string ImageGrid(const std::string& line, bool mirror);
 // The grid line with every parameter of every glyph written out.
 std::string CanonicalGrid(const std::string& line);
+// The grid line without the given column (written out as CanonicalGrid).
+std::string DropColumn(const std::string& line, int column);
 
 // Formats a fault for people, with the grid lines of the step and the one
 // before it.

@@ -168,6 +168,7 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
       continue;
     }
     source.Number = number;
+    FillAssumptionLabels(rules, &source);
     sources.push_back(source);
     TCheckFault fault = checker.CheckProof(path, number, source);
     std::string text;
@@ -179,6 +180,8 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
     }
     passed++;
     figures.Add(text, source.Theory, number);
+    const std::string conditions = Conditions(source, theories);
+    if (!conditions.empty()) figures.Conditions.push_back(std::to_string(number) + ": " + conditions);
   }
   if (!all.empty()) {
     // What the proofs say of one another: the duals are images of their proofs.
@@ -237,6 +240,7 @@ int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::
     std::string text;
     bool loaded = LoadSource(stem + ".proof", &source, &error);
     source.Number = n;
+    FillAssumptionLabels(rules, &source);
     if (!loaded || !CompileProof(source, rules, shapes, &text, &error)) {
       if (error.compare(0, stem.size(), stem) != 0) error = stem + ".proof: " + error;
       err << error << "\n";

@@ -461,3 +461,17 @@ std::vector<std::string> LemmaFaults(const TRuleTable& rules,
   }
   return faults;
 }
+
+void FillAssumptionLabels(const TRuleTable& rules, TProofSource* source) {
+  source->AssumptionLabels.clear();
+  for (const std::string& name : source->Assumptions) {
+    std::string label = name;
+    for (const TRule& rule : rules.Rules()) {
+      if (!rule.Definition && RuleName(rule.Key) == name) {
+        label = rule.Label;
+        break;
+      }
+    }
+    source->AssumptionLabels.push_back(label);
+  }
+}

@@ -105,6 +105,9 @@ struct TProofSource {
   // The hypotheses the theorem assumes, by rule name ("H15" for H15 and H15r):
   // the only rules with a pinned generator that its steps may cite.
   std::vector<std::string> Assumptions;
+  // The labels of those hypotheses' rules, for showing them (filled from the
+  // rule table by FillAssumptionLabels).
+  std::vector<std::string> AssumptionLabels;
   std::vector<TSourceStep> Steps;
 };
 
@@ -130,3 +133,6 @@ bool IsHypothesis(const TRule& rule);
 // per fault.
 std::vector<std::string> LemmaFaults(const TRuleTable& rules,
                                      const std::vector<TProofSource>& sources);
+// Fills the source's AssumptionLabels from the rule table: for each assumed
+// name, the label of its first rule.
+void FillAssumptionLabels(const TRuleTable& rules, TProofSource* source);
