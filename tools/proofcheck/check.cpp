@@ -267,7 +267,7 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
   for (const std::string& name : source.Assumptions) {
     bool known = false;
     for (const TRule& rule : FRules.Rules())
-      known = known || (!rule.Definition && RuleName(rule.Key) == name && IsHypothesis(rule) &&
+      known = known || (!rule.Definition && HypothesisName(rule.Key) == name && IsHypothesis(rule) &&
                         FTheories.Includes(source.Theory, rule.Theory));
     if (!known)
       return Fault(-1, "the theorem assumes " + name + ", which is no hypothesis of the theory " +
@@ -312,11 +312,11 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
       return Fault(i, "the rule \"" + rule->Label + "\" belongs to the theory " + rule->Theory +
                           ", which " + source.Theory + " does not include");
     if (IsHypothesis(*rule) &&
-        std::find(source.Assumptions.begin(), source.Assumptions.end(), RuleName(rule->Key)) ==
-            source.Assumptions.end())
-      return Fault(i, "the step cites the hypothesis " + RuleName(rule->Key) +
+        std::find(source.Assumptions.begin(), source.Assumptions.end(),
+                  HypothesisName(rule->Key)) == source.Assumptions.end())
+      return Fault(i, "the step cites the hypothesis " + HypothesisName(rule->Key) +
                           ", which the theorem does not state (\"assuming " +
-                          RuleName(rule->Key) + "\")");
+                          HypothesisName(rule->Key) + "\")");
     for (const std::string& name : rule->Assumptions) {
       if (std::find(source.Assumptions.begin(), source.Assumptions.end(), name) ==
           source.Assumptions.end())
@@ -407,7 +407,7 @@ TCheckFault TChecker::CheckUnderHypotheses(const std::vector<std::string>& grids
   std::vector<THypothesis> hypotheses;
   for (const TRule& rule : FRules.Rules()) {
     if (rule.Definition || !IsHypothesis(rule) ||
-        std::find(source.Assumptions.begin(), source.Assumptions.end(), RuleName(rule.Key)) ==
+        std::find(source.Assumptions.begin(), source.Assumptions.end(), HypothesisName(rule.Key)) ==
             source.Assumptions.end())
       continue;
     hypotheses.push_back(THypothesis{rule.Label, TDiagram(), TDiagram()});

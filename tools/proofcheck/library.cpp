@@ -206,7 +206,7 @@ bool TRuleTable::Parse(const std::string& text, std::string* error) {
       std::istringstream names(rest);
       std::string name;
       while (names >> name) {
-        if (RuleName(name) != name)
+        if (HypothesisName(name) != name)
           return LineError(number, "expected \"assuming NAME...\", names of hypotheses", error);
         rule.Assumptions.push_back(name);
       }
@@ -264,6 +264,14 @@ std::string RuleName(const std::string& key) {
   size_t digits = letters;
   while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9') digits++;
   return letters > 0 && digits > letters ? key.substr(0, digits) : "";
+}
+
+std::string HypothesisName(const std::string& key) {
+  const std::string name = RuleName(key);
+  if (name.empty()) return "";
+  std::string rest = key.substr(name.size());
+  if (!rest.empty() && rest.back() == 'r') rest.pop_back();
+  return rest.empty() || rest == "'" ? name + rest : "";
 }
 
 const TRule* TRuleTable::FindKey(const std::string& key) const {
@@ -336,7 +344,7 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
       std::string name;
       bool any = false;
       while (names >> name) {
-        if (RuleName(name) != name ||
+        if (HypothesisName(name) != name ||
             std::find(source->Assumptions.begin(), source->Assumptions.end(), name) !=
                 source->Assumptions.end())
           return LineError(number, "expected \"assuming NAME...\", names of hypotheses such as H15",
@@ -467,7 +475,7 @@ void FillAssumptionLabels(const TRuleTable& rules, TProofSource* source) {
   for (const std::string& name : source->Assumptions) {
     std::string label = name;
     for (const TRule& rule : rules.Rules()) {
-      if (!rule.Definition && RuleName(rule.Key) == name) {
+      if (!rule.Definition && HypothesisName(rule.Key) == name) {
         label = rule.Label;
         break;
       }

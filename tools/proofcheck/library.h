@@ -64,6 +64,10 @@ class TRuleTable {
 // The name of a rule by its key: its capital letters and its number ("C2"
 // for "C2'r"), or "" when the key has no such start.
 std::string RuleName(const std::string& key);
+// The name by which a theorem assumes a hypothesis: its key without the "r"
+// of the rule read backwards ("H6'" for H6'r, "C21" for C21r), or "" when
+// the key has no such form.
+std::string HypothesisName(const std::string& key);
 
 // The symbol Name of a grid line that is exactly one box or named node, or "".
 std::string SingleSymbol(const std::string& line);
