@@ -267,8 +267,8 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
   for (const std::string& name : source.Assumptions) {
     bool known = false;
     for (const TRule& rule : FRules.Rules())
-      known = known || (!rule.Definition && HypothesisName(rule.Key) == name && IsHypothesis(rule) &&
-                        FTheories.Includes(source.Theory, rule.Theory));
+      known = known || (!rule.Definition && HypothesisName(rule.Key) == name &&
+                        IsHypothesis(rule) && FTheories.Includes(source.Theory, rule.Theory));
     if (!known)
       return Fault(-1, "the theorem assumes " + name + ", which is no hypothesis of the theory " +
                            source.Theory);
@@ -311,9 +311,8 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
     if (!FTheories.Includes(source.Theory, rule->Theory))
       return Fault(i, "the rule \"" + rule->Label + "\" belongs to the theory " + rule->Theory +
                           ", which " + source.Theory + " does not include");
-    if (IsHypothesis(*rule) &&
-        std::find(source.Assumptions.begin(), source.Assumptions.end(),
-                  HypothesisName(rule->Key)) == source.Assumptions.end())
+    if (IsHypothesis(*rule) && std::find(source.Assumptions.begin(), source.Assumptions.end(),
+                                         HypothesisName(rule->Key)) == source.Assumptions.end())
       return Fault(i, "the step cites the hypothesis " + HypothesisName(rule->Key) +
                           ", which the theorem does not state (\"assuming " +
                           HypothesisName(rule->Key) + "\")");
@@ -335,8 +334,9 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
     if (moved.empty() && !rule->Definition) {
       TProofSource numbered = source;
       numbered.Number = number;
-      if (!IsGivenText(numbered)) moved = ColumnsFault(grids[static_cast<size_t>(i - 1)], grids[static_cast<size_t>(i)], *rule,
-                             FShapes);
+      if (!IsGivenText(numbered))
+        moved = ColumnsFault(grids[static_cast<size_t>(i - 1)], grids[static_cast<size_t>(i)],
+                             *rule, FShapes);
     }
     if (!moved.empty()) return Fault(i, moved);
     if (rule->Definition) {
@@ -442,12 +442,12 @@ TCheckFault TChecker::CheckUnderHypotheses(const std::vector<std::string>& grids
       const TSymbol& symbol = entry.second;
       if (model.Constants.count(symbol.Name)) continue;
       auto declared = source.Generators.find(symbol.Name);
-      std::string kind = declared != source.Generators.end() ? declared->second
-                                                              : theory->DefaultKind;
+      std::string kind =
+          declared != source.Generators.end() ? declared->second : theory->DefaultKind;
       if (kind[0] != '=') {
         if (!model.Draws(kind))
-          return Fault(-1, "the model " + model.Name + " cannot draw " + symbol.Name + " as a " +
-                               kind);
+          return Fault(-1,
+                       "the model " + model.Name + " cannot draw " + symbol.Name + " as a " + kind);
         drawn.push_back({symbol, kind});
         continue;
       }
@@ -487,8 +487,9 @@ TCheckFault TChecker::CheckUnderHypotheses(const std::vector<std::string>& grids
         if (!satisfied) break;
       }
       if (combination == 0 && !satisfied)
-        return Fault(-1, "the pinned generators do not satisfy the stated hypotheses in the model " +
-                             model.Name);
+        return Fault(-1,
+                     "the pinned generators do not satisfy the stated hypotheses in the model " +
+                         model.Name);
       if (!satisfied || combination == 0) continue;  // the pins are checked already
       checked++;
       TTensor previous;
@@ -548,8 +549,8 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids,
       bool uses = false;
       for (const auto& entry : symbols) {
         auto declared = kinds.find(entry.first);
-        uses = uses || (declared != kinds.end() ? declared->second : theory->DefaultKind) ==
-                           model.OnlyKind;
+        uses = uses ||
+               (declared != kinds.end() ? declared->second : theory->DefaultKind) == model.OnlyKind;
       }
       if (!uses) continue;
     }
@@ -589,8 +590,8 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids,
     const bool exhaustive = combinations <= kExhaustiveLimit;
     // Maps are discrete even in a linear model: they need as many draws as
     // relations do.
-    const bool maps = std::find(generatorKinds.begin(), generatorKinds.end(), "map") !=
-                      generatorKinds.end();
+    const bool maps =
+        std::find(generatorKinds.begin(), generatorKinds.end(), "map") != generatorKinds.end();
     const uint64_t draws =
         exhaustive ? combinations : (model.Ring.Boolean || maps ? kBooleanDraws : kLinearDraws);
     std::mt19937_64 random(seed * 1000003u + k);

@@ -181,7 +181,8 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
     passed++;
     figures.Add(text, source.Theory, number);
     const std::string conditions = Conditions(source, theories);
-    if (!conditions.empty()) figures.Conditions.push_back(std::to_string(number) + ": " + conditions);
+    if (!conditions.empty())
+      figures.Conditions.push_back(std::to_string(number) + ": " + conditions);
   }
   if (!all.empty()) {
     // What the proofs say of one another: the duals are images of their proofs.

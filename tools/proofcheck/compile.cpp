@@ -285,8 +285,8 @@ bool KeepsWiring(const TRule& rule, const TDefinitions& definitions) {
          BuildDiagram(rule.Rhs, definitions, &rhs, &error) && Wiring(lhs) == Wiring(rhs);
 }
 
-std::string MovedWiresFault(const std::string& before, const std::string& after,
-                            const TRule& rule, const TDefinitions& definitions) {
+std::string MovedWiresFault(const std::string& before, const std::string& after, const TRule& rule,
+                            const TDefinitions& definitions) {
   if (!KeepsWiring(rule, definitions)) return "";
   TDiagram a, b;
   std::string error;

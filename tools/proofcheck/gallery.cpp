@@ -395,8 +395,8 @@ std::vector<std::string> CrossReferenceFaults(const std::vector<TProofSource>& s
       if (!(left == ours && right == theirs) && !(left == theirs && right == ours))
         faults.push_back(where + "the theorem " + source.Left + " = " + source.Right +
                          " is not the " + (mirror ? "mirror" : "upside-down") +
-                         " image of the theorem of \"" + source.Dual + "\", which reads " +
-                         left + " = " + right + " in it");
+                         " image of the theorem of \"" + source.Dual + "\", which reads " + left +
+                         " = " + right + " in it");
     }
   }
   return faults;

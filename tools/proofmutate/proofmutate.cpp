@@ -28,12 +28,18 @@ const char* kUsage =
     "  and prints how many mutants of each kind the checker rejects\n";
 
 const char* const kKinds[] = {
-    "one glyph changed",          "rule number changed (text)",
-    "two adjacent cells swapped", "rule label changed to another rule of the theory",
-    "region bounds moved by one", "a step dropped",
-    "a step duplicated (text)",   "two steps swapped",
-    "a rewrite moved one column sideways", "two cells of the rewritten column swapped",
-    "a hypothesis made into a plain step (source)", "a kind line removed (source)",
+    "one glyph changed",
+    "rule number changed (text)",
+    "two adjacent cells swapped",
+    "rule label changed to another rule of the theory",
+    "region bounds moved by one",
+    "a step dropped",
+    "a step duplicated (text)",
+    "two steps swapped",
+    "a rewrite moved one column sideways",
+    "two cells of the rewritten column swapped",
+    "a hypothesis made into a plain step (source)",
+    "a kind line removed (source)",
 };
 const int kKindCount = 12;
 
@@ -233,8 +239,8 @@ std::vector<TMutant> Mutants(int kind, const TText& text, const TRuleTable& rule
         TCellTexts cells = Cells(t.Grid(s));
         std::vector<int> rewritten = RewrittenColumns(Cells(t.Grid(s - 1)), cells);
         if (rewritten.empty() || cells.size() < 2) continue;
-        size_t j = static_cast<size_t>(rewritten[static_cast<size_t>(
-            pick(static_cast<int>(rewritten.size())))]);
+        size_t j = static_cast<size_t>(
+            rewritten[static_cast<size_t>(pick(static_cast<int>(rewritten.size())))]);
         size_t k = j == 0 ? 1 : j + 1 == cells.size() ? j - 1 : pick(2) ? j + 1 : j - 1;
         std::swap(cells[j], cells[k]);
         t.Grid(s) = Join(cells);

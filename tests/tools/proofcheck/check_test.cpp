@@ -87,13 +87,19 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason) {
       {19, 1,
        "the step cites C24r, which the library proves assuming C21, and the theorem does not "
        "state it (\"assuming C21\")"},
-      {20, 1, "the step cites the hypothesis H15, which the theorem does not state (\"assuming H15\")"},
+      {20, 1,
+       "the step cites the hypothesis H15, which the theorem does not state (\"assuming H15\")"},
       {21, -1,
        "the source, line 11: a loose step is not checked against its rule; write the step as one "
        "application of it"},
-      {21, 1, "with other values that satisfy the stated hypotheses, the diagram differs from the "
-              "one before in the model Sweedler's Hopf algebra H4",
+      {21, 1,
+       "with other values that satisfy the stated hypotheses, the diagram differs from the "
+       "one before in the model Sweedler's Hopf algebra H4",
        true},
+      // H6' (a right inverse) is not the hypothesis H6 (a left inverse).
+      {29, 20,
+       "the step cites the hypothesis H6', which the theorem does not state "
+       "(\"assuming H6'\")"},
       // A kind that narrows the theorem without saying so.
       {22, -1,
        "the generator [R] is drawn as a map only, which the title and theorem do not say (name it "

@@ -203,6 +203,8 @@ TEST_F(Compile, BadSourcesAreRefusedWithTheirLine) {
        "another proof"},
       {"title t\ntheory hopf\nassuming h15\nstart x\nB4- x\n",
        "line 3: expected \"assuming NAME...\", names of hypotheses such as H15"},
+      {"title t\ntheory hopf\nassuming H15r\nstart x\nB4- x\n",
+       "line 3: expected \"assuming NAME...\", names of hypotheses such as H15"},
       {"title t\ntheory hopf\nassuming H15 H15\nstart x\nB4- x\n",
        "line 3: expected \"assuming NAME...\", names of hypotheses such as H15"},
   };
@@ -233,9 +235,11 @@ TEST_F(Compile, BadRuleTablesAreRefusedWithTheirLine) {
        "line 5: the label \"A1. a\" is already used on line 1"},
       // A label shows the name of its own rule, not of another.
       {"rule 104 F10\n theory frobenius\n label F6.  < = !-.->\n lhs <\n rhs !-.->\n",
-       "line 1: the label \"F6.  < = !-.->\" does not begin with \"F10.\", the name of the rule F10"},
+       "line 1: the label \"F6.  < = !-.->\" does not begin with \"F10.\", the name of the rule "
+       "F10"},
       {"rule 142 L12\n theory logic\n label B12.  x.A- = -A\n lhs x\n",
-       "line 1: the label \"B12.  x.A- = -A\" does not begin with \"L12.\", the name of the rule L12"},
+       "line 1: the label \"B12.  x.A- = -A\" does not begin with \"L12.\", the name of the rule "
+       "L12"},
       {"define f\n theory symmetric\n lhs [f].[f]\n rhs x\n",
        "line 1: the left side of a definition is one box or named node"},
       {"rule 2 A\n theory symmetric\n lhs x\n",
