@@ -549,8 +549,8 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids,
       bool uses = false;
       for (const auto& entry : symbols) {
         auto declared = kinds.find(entry.first);
-        uses = uses ||
-               (declared != kinds.end() ? declared->second : theory->DefaultKind) == model.OnlyKind;
+        const std::string kind = declared != kinds.end() ? declared->second : theory->DefaultKind;
+        uses = uses || (" " + model.OnlyKind + " ").find(" " + kind + " ") != std::string::npos;
       }
       if (!uses) continue;
     }

@@ -605,9 +605,11 @@ TTheories::TTheories() {
   // Sets of 2, 3 and 4: relations on 4 elements tell apart laws about powers
   // that every relation on 3 elements satisfies (R^5 = R^11).
   for (int size : {2, 3, 4}) relations.Models.push_back(Relations(size));
-  // Maps on 7 elements, as in the Frobenius models.
+  // Maps and relations on 7 elements, as in the Frobenius models: every
+  // relation on 4 elements has R^10 = R^22 (its powers repeat from the 10th
+  // on with a period dividing 12).
   relations.Models.push_back(Relations(7));
-  relations.Models.back().OnlyKind = "map";
+  relations.Models.back().OnlyKind = "map relation";
   FTheories.push_back(relations);
 
   TTheory logic = relations;
@@ -616,6 +618,9 @@ TTheories::TTheories() {
   logic.Includes = {"relations"};
   // A domain of one element: "there are two different things" is false there.
   logic.Models.insert(logic.Models.begin(), Relations(1));
+  // The formulas of logic are too wide for relations on 7 elements; maps
+  // have them still.
+  logic.Models.back().OnlyKind = "map";
   FTheories.push_back(logic);
 }
 

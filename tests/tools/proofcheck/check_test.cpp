@@ -300,6 +300,9 @@ TEST_F(Check, ModelsHoldTheLawsOfTheirTheoryAndNoMore) {
   EXPECT_FALSE(Equal("frobenius", f4.c_str(), f16.c_str(), {{"[f]", "map"}}));
   EXPECT_FALSE(Equal("relations", f4.c_str(), f16.c_str(), {{"[f]", "map"}}));
   EXPECT_FALSE(Equal("logic", f4.c_str(), f16.c_str(), {{"[f]", "map"}}));
+  // Every relation on 4 elements has R^10 = R^22.
+  const std::string r22 = Power("[R]100", 22);
+  EXPECT_FALSE(Equal("relations", r10.c_str(), r22.c_str()));
   // Loops are counted exactly: 31 loops of dimension 4 are not one (they
   // were modulo 2^31 - 1), and neither are 6 loops of dimension 4 and 12
   // of dimension 2 told apart from their count.
