@@ -190,7 +190,7 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
       err << all << "/" << fault << "\n";
       status = 1;
     }
-    for (const std::string& fault : LemmaFaults(rules, sources)) {
+    for (const std::string& fault : LemmaFaults(rules, sources, true)) {
       err << fault << "\n";
       status = 1;
     }
@@ -256,7 +256,7 @@ int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::
     err << folder << "/" << fault << "\n";
     status = 1;
   }
-  for (const std::string& fault : LemmaFaults(rules, sources)) {
+  for (const std::string& fault : LemmaFaults(rules, sources, false)) {
     err << folder << "/" << fault << "\n";
     status = 1;
   }

@@ -350,6 +350,17 @@ std::string ColumnsFault(const std::string& beforeLine, const std::string& after
     return std::string("the step does not ") + (inserts ? "put in" : "drop") +
            " one column of plain wires where \"" + rule.Label + "\" does";
   }
+  if (name == "A2" || name == "A3" || name == "A5") {
+    // A column split or joined, glyphs passing each other, a wire redrawn:
+    // exactly as many columns more or fewer as the rule's sides have, so
+    // that an interchange does not pass for a split column.
+    TGrid lhs("lhs"), rhs("rhs");
+    lhs.Parse(rule.Lhs.c_str());
+    rhs.Parse(rule.Rhs.c_str());
+    if (m - n != rhs.ColumnCount() - lhs.ColumnCount())
+      return "the step has " + std::to_string(m) + " columns after " + std::to_string(n) +
+             ", which \"" + rule.Label + "\" does not make";
+  }
   // Any other rule: a plain column that only one diagram has, and that the
   // rule's side has no plain column for, is no part of the rewrite when the
   // step is an instance of the rule without it as well: an A1 step folded

@@ -440,7 +440,7 @@ std::string SideText(const std::string& line, bool mirror) {
 }  // namespace
 
 std::vector<std::string> LemmaFaults(const TRuleTable& rules,
-                                     const std::vector<TProofSource>& sources) {
+                                     const std::vector<TProofSource>& sources, bool wholeLibrary) {
   std::vector<std::string> faults;
   for (const TRule& rule : rules.Rules()) {
     if (rule.Proof.empty()) continue;
@@ -450,7 +450,7 @@ std::vector<std::string> LemmaFaults(const TRuleTable& rules,
       if (source.Title == rule.Proof) proof = &source;
     }
     if (!proof) {
-      faults.push_back(where + "no proof has the title \"" + rule.Proof + "\"");
+      if (wholeLibrary) faults.push_back(where + "no proof has the title \"" + rule.Proof + "\"");
       continue;
     }
     const std::string lhs = CanonicalGrid(rule.Lhs), rhs = CanonicalGrid(rule.Rhs);

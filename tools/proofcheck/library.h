@@ -133,10 +133,11 @@ std::string EscapeHatchFault(const TProofSource& source);
 // value a theorem assumes) and is no lemma that a proof of the library proves.
 bool IsHypothesis(const TRule& rule);
 // What is wrong with the lemmas of the rule table: the proof each names is in
-// the library, proves the rule and assumes what the rule says. One message
+// the library (checked for the whole library only: a folder of a few proofs
+// may lack it), proves the rule and assumes what the rule says. One message
 // per fault.
 std::vector<std::string> LemmaFaults(const TRuleTable& rules,
-                                     const std::vector<TProofSource>& sources);
+                                     const std::vector<TProofSource>& sources, bool wholeLibrary);
 // Fills the source's AssumptionLabels from the rule table: for each assumed
 // name, the label of its first rule.
 void FillAssumptionLabels(const TRuleTable& rules, TProofSource* source);

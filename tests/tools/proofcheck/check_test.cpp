@@ -114,6 +114,10 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason) {
       {26, 2,
        "the step joins glyphs by other wires, which the rule \"A1.  id.col = col\" never does: "
        "it only redraws wires"},
+      // Labels that the last round let pass: an interchange as a split column,
+      // a plain column dropped at the end as one dropped at the start.
+      {30, 3, "the step has 6 columns after 6, which \"A2.  fg = f-.-g\" does not make"},
+      {31, 4, "the step does not drop one column of plain wires where \"A1.  id.col = col\" does"},
       // False laws that models counting inexactly let through: every map on 4
       // elements has f^4 = f^16, and 4^31 = 1 modulo 2^31 - 1.
       {27, 1, "the diagram differs from the one before in the model relations on a set of 7", true},
