@@ -1,6 +1,7 @@
 #include "tools/proofcheck/check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -97,6 +98,12 @@ std::string RegionFault(const TGrid& before, const TGrid& after, const TRewriteR
   const int n = before.ColumnCount(), m = after.ColumnCount();
   const int lo = std::min(region.From, region.To), hi = std::max(region.From, region.To);
   if (lo < 0 || hi > n) return "the region names columns the diagram does not have";
+  if (region.Top > region.Bottom) return "the region's top row lies below its bottom row";
+  const int entry = region.From < region.To ? region.From : region.From - 1;
+  if (region.Top < 0 || region.Bottom > before.Column(entry)->Count())
+    return "the region's rows " + std::to_string(region.Top) + " to " +
+           std::to_string(region.Bottom) + " are not rows of column " + std::to_string(entry) +
+           ", which has " + std::to_string(before.Column(entry)->Count());
   std::unique_ptr<TSelection> selection(ComputeSelection(&before, region));
   if (!selection) return "the region's rows cannot be carried across its columns";
   if (hi + (m - n) < lo)
@@ -159,6 +166,51 @@ bool PinnedValue(const std::string& line, const TSymbol& symbol, const TModel& m
   return EvaluateDiagram(diagram, model, TGeneratorValues(), value, error);
 }
 
+// The words of a text, split at every character that is not a letter or digit.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words(1);
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      words.back() += c;
+    else if (!words.back().empty())
+      words.emplace_back();
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+// Values a generator pinned by a hypothesis may take besides its pin, to be
+// kept where they satisfy the hypotheses: every basis vector (an element such
+// as a group element), every basis covector, and every permutation of the
+// basis (a map such as an automorphism of a group) when there are few.
+std::vector<TTensor> Candidates(const TModel& model, const TSymbol& symbol) {
+  std::vector<TTensor> out;
+  const int d = model.Dim;
+  auto base = [&](int legs) {
+    std::vector<int> positions;
+    for (int k = 0; k < legs; k++) positions.push_back(k);
+    return MakeTensor(d, positions, 0);
+  };
+  if (symbol.In + symbol.Out == 1) {
+    for (int k = 0; k < d; k++) {
+      TTensor t = base(1);
+      t.Data[static_cast<size_t>(k)] = 1;
+      out.push_back(t);
+    }
+  } else if (symbol.In == 1 && symbol.Out == 1) {
+    std::vector<int> perm(static_cast<size_t>(d));
+    for (int k = 0; k < d; k++) perm[static_cast<size_t>(k)] = k;
+    const bool all = d <= 6;
+    do {
+      TTensor t = base(2);
+      for (int k = 0; k < d; k++)
+        t.Data[static_cast<size_t>(k * d + perm[static_cast<size_t>(k)])] = 1;
+      out.push_back(t);
+    } while (all && std::next_permutation(perm.begin(), perm.end()));
+  }
+  return out;
+}
+
 }  // namespace
 
 TChecker::TChecker(const TRuleTable& rules, const TTheories& theories)
@@ -203,6 +255,36 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
   if (!proof.Load(path.c_str())) return Fault(-1, "the loader does not read the whole text");
   const TTheory* theory = FTheories.Find(source.Theory);
   if (!theory) return Fault(-1, "the source declares the unknown theory \"" + source.Theory + "\"");
+  if (!FEscapeHatches) {
+    TProofSource numbered = source;
+    numbered.Number = number;
+    std::string hatch = EscapeHatchFault(numbered);
+    if (!hatch.empty()) return Fault(-1, "the source, " + hatch);
+  }
+  // What the theorem states: every hypothesis it assumes names hypotheses of
+  // the rule table, and every generator drawn more narrowly than the theory
+  // draws it is named with its kind in the title or theorem ("a map f").
+  for (const std::string& name : source.Assumptions) {
+    bool known = false;
+    for (const TRule& rule : FRules.Rules())
+      known = known || (!rule.Definition && HypothesisName(rule.Key) == name &&
+                        IsHypothesis(rule) && FTheories.Includes(source.Theory, rule.Theory));
+    if (!known)
+      return Fault(-1, "the theorem assumes " + name + ", which is no hypothesis of the theory " +
+                           source.Theory);
+  }
+  const std::vector<std::string> words = Words(source.Title + " " + source.Theorem);
+  for (const auto& kind : source.Generators) {
+    if (kind.second[0] == '=' || kind.second == theory->DefaultKind) continue;
+    const std::string name = kind.first.substr(1, kind.first.size() - 2);
+    auto has = [&](const std::string& word) {
+      return std::find(words.begin(), words.end(), word) != words.end();
+    };
+    if (!has(name) || !(has(kind.second) || has(kind.second + "s")))
+      return Fault(-1, "the generator " + kind.first + " is drawn as a " + kind.second +
+                           " only, which the title and theorem do not say (name it as in \"a " +
+                           kind.second + " " + name + "\")");
+  }
 
   std::vector<std::string> grids;
   std::vector<std::string> lines;
@@ -229,12 +311,34 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
     if (!FTheories.Includes(source.Theory, rule->Theory))
       return Fault(i, "the rule \"" + rule->Label + "\" belongs to the theory " + rule->Theory +
                           ", which " + source.Theory + " does not include");
+    if (IsHypothesis(*rule) && std::find(source.Assumptions.begin(), source.Assumptions.end(),
+                                         HypothesisName(rule->Key)) == source.Assumptions.end())
+      return Fault(i, "the step cites the hypothesis " + HypothesisName(rule->Key) +
+                          ", which the theorem does not state (\"assuming " +
+                          HypothesisName(rule->Key) + "\")");
+    for (const std::string& name : rule->Assumptions) {
+      if (std::find(source.Assumptions.begin(), source.Assumptions.end(), name) ==
+          source.Assumptions.end())
+        return Fault(i, "the step cites " + rule->Key + ", which the library proves assuming " +
+                            name + ", and the theorem does not state it (\"assuming " + name +
+                            "\")");
+    }
     if (grids[static_cast<size_t>(i - 1)] == grids[static_cast<size_t>(i)])
       return Fault(i, "the step changes nothing");
     TInstance instance;
     const bool loose = source.Steps[static_cast<size_t>(i)].Loose;
     if (!loose && !FShapes.Find(*previous->Grid, *step->Grid, *rule, &instance))
       return Fault(i, "the step is not one application of the rule \"" + rule->Label + "\"");
+    std::string moved = MovedWiresFault(grids[static_cast<size_t>(i - 1)],
+                                        grids[static_cast<size_t>(i)], *rule, FRules.Definitions());
+    if (moved.empty() && !rule->Definition) {
+      TProofSource numbered = source;
+      numbered.Number = number;
+      if (!IsGivenText(numbered))
+        moved = ColumnsFault(grids[static_cast<size_t>(i - 1)], grids[static_cast<size_t>(i)],
+                             *rule, FShapes);
+    }
+    if (!moved.empty()) return Fault(i, moved);
     if (rule->Definition) {
       std::string symbol = SingleSymbol(rule->Lhs);
       if (!Mentions(grids[static_cast<size_t>(i - 1)], symbol) &&
@@ -279,9 +383,130 @@ TCheckFault TChecker::CheckProof(const std::string& path, int number,
   }
   fault =
       CheckMeaning(grids, source.Theory, free, static_cast<uint64_t>(number) + 7919, &hypothesis);
-  if (fault.Found)
+  if (fault.Found) {
     fault.Message = "with the hypothesis's generators drawn freely, " + fault.Message;
-  return fault;
+    return fault;
+  }
+  return CheckUnderHypotheses(grids, source, static_cast<uint64_t>(number) + 104729);
+}
+
+TCheckFault TChecker::CheckUnderHypotheses(const std::vector<std::string>& grids,
+                                           const TProofSource& source, uint64_t seed) const {
+  const TTheory* theory = FTheories.Find(source.Theory);
+  std::vector<TDiagram> diagrams(grids.size());
+  std::string error;
+  for (size_t i = 0; i < grids.size(); i++) {
+    if (!BuildDiagram(grids[i], FRules.Definitions(), &diagrams[i], &error))
+      return Fault(static_cast<int>(i), error);
+  }
+  // The stated hypotheses, each as the two sides of its rule.
+  struct THypothesis {
+    std::string Label;
+    TDiagram Lhs, Rhs;
+  };
+  std::vector<THypothesis> hypotheses;
+  for (const TRule& rule : FRules.Rules()) {
+    if (rule.Definition || !IsHypothesis(rule) ||
+        std::find(source.Assumptions.begin(), source.Assumptions.end(), HypothesisName(rule.Key)) ==
+            source.Assumptions.end())
+      continue;
+    hypotheses.push_back(THypothesis{rule.Label, TDiagram(), TDiagram()});
+    if (!BuildDiagram(rule.Lhs, FRules.Definitions(), &hypotheses.back().Lhs, &error) ||
+        !BuildDiagram(rule.Rhs, FRules.Definitions(), &hypotheses.back().Rhs, &error))
+      return Fault(-1, rule.Label + ": " + error);
+  }
+  if (hypotheses.empty()) return TCheckFault();
+  std::map<std::string, TSymbol> symbols;
+  for (const TDiagram& d : diagrams) {
+    for (const TSymbol& symbol : d.Symbols) symbols[symbol.Name] = symbol;
+  }
+  for (const THypothesis& h : hypotheses) {
+    for (const TDiagram* d : {&h.Lhs, &h.Rhs}) {
+      for (const TSymbol& symbol : d->Symbols) symbols.insert({symbol.Name, symbol});
+    }
+  }
+  for (size_t k = 0; k < theory->Models.size(); k++) {
+    const TModel& model = theory->Models[k];
+    if (!model.OnlyWith.empty()) {
+      bool uses = symbols.count(model.OnlyWith) > 0;
+      for (const auto& kind : source.Generators)
+        uses = uses || kind.second.find(model.OnlyWith) != std::string::npos;
+      if (!uses) continue;
+    }
+    if (!model.OnlyKind.empty()) continue;  // kept for maps, which hypotheses do not pin
+    // The pinned generators with their pins first, then the other values.
+    std::vector<std::string> pinned;
+    std::vector<std::vector<TTensor>> values;
+    std::vector<std::pair<TSymbol, std::string>> drawn;
+    for (const auto& entry : symbols) {
+      const TSymbol& symbol = entry.second;
+      if (model.Constants.count(symbol.Name)) continue;
+      auto declared = source.Generators.find(symbol.Name);
+      std::string kind =
+          declared != source.Generators.end() ? declared->second : theory->DefaultKind;
+      if (kind[0] != '=') {
+        if (!model.Draws(kind))
+          return Fault(-1,
+                       "the model " + model.Name + " cannot draw " + symbol.Name + " as a " + kind);
+        drawn.push_back({symbol, kind});
+        continue;
+      }
+      TTensor pin;
+      if (!PinnedValue(kind.substr(1), symbol, model, &pin, &error)) return Fault(-1, error);
+      pinned.push_back(symbol.Name);
+      values.push_back({pin});
+      for (TTensor& candidate : Candidates(model, symbol)) {
+        if (!(candidate == pin)) values.back().push_back(candidate);
+      }
+    }
+    std::mt19937_64 random(seed * 1000003u + k);
+    // Every combination of the pinned generators' values, up to a bound.
+    const uint64_t kCombinations = 4096;
+    const int kSatisfyingChecks = 24;
+    std::vector<size_t> at(pinned.size(), 0);
+    int checked = 0;
+    for (uint64_t combination = 0; combination < kCombinations && checked < kSatisfyingChecks;
+         combination++) {
+      if (combination > 0) {
+        size_t g = 0;
+        while (g < at.size() && ++at[g] == values[g].size()) at[g++] = 0;
+        if (g == at.size()) break;
+      }
+      TGeneratorValues generators;
+      for (size_t g = 0; g < pinned.size(); g++) generators[pinned[g]] = values[g][at[g]];
+      for (const auto& entry : drawn)
+        generators[entry.first.Name] =
+            model.Draw(entry.second, entry.first.In, entry.first.Out, random);
+      bool satisfied = true;
+      for (const THypothesis& h : hypotheses) {
+        TTensor lhs, rhs;
+        if (!EvaluateDiagram(h.Lhs, model, generators, &lhs, &error) ||
+            !EvaluateDiagram(h.Rhs, model, generators, &rhs, &error))
+          return Fault(-1, h.Label + ": " + error);
+        satisfied = satisfied && lhs == rhs;
+        if (!satisfied) break;
+      }
+      if (combination == 0 && !satisfied)
+        return Fault(-1,
+                     "the pinned generators do not satisfy the stated hypotheses in the model " +
+                         model.Name);
+      if (!satisfied || combination == 0) continue;  // the pins are checked already
+      checked++;
+      TTensor previous;
+      for (size_t i = 0; i < diagrams.size(); i++) {
+        TTensor value;
+        if (!EvaluateDiagram(diagrams[i], model, generators, &value, &error))
+          return Fault(static_cast<int>(i), error);
+        if (i > 0 && !(value == previous))
+          return Fault(static_cast<int>(i),
+                       "with other values that satisfy the stated hypotheses, the diagram "
+                       "differs from the one before in the model " +
+                           model.Name);
+        previous = std::move(value);
+      }
+    }
+  }
+  return TCheckFault();
 }
 
 TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids,
@@ -320,6 +545,15 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids,
                (symbols.count(kind.first) && kind.second.find(model.OnlyWith) != std::string::npos);
       if (!uses) continue;
     }
+    if (!model.OnlyKind.empty()) {
+      bool uses = false;
+      for (const auto& entry : symbols) {
+        auto declared = kinds.find(entry.first);
+        const std::string kind = declared != kinds.end() ? declared->second : theory->DefaultKind;
+        uses = uses || (" " + model.OnlyKind + " ").find(" " + kind + " ") != std::string::npos;
+      }
+      if (!uses) continue;
+    }
     // The generators of this model, with their kinds.
     std::vector<TSymbol> generators;
     std::vector<std::string> generatorKinds;
@@ -354,8 +588,12 @@ TCheckFault TChecker::CheckMeaning(const std::vector<std::string>& grids,
                                                                    : combinations * count;
     }
     const bool exhaustive = combinations <= kExhaustiveLimit;
+    // Maps are discrete even in a linear model: they need as many draws as
+    // relations do.
+    const bool maps =
+        std::find(generatorKinds.begin(), generatorKinds.end(), "map") != generatorKinds.end();
     const uint64_t draws =
-        exhaustive ? combinations : (model.Ring.Boolean ? kBooleanDraws : kLinearDraws);
+        exhaustive ? combinations : (model.Ring.Boolean || maps ? kBooleanDraws : kLinearDraws);
     std::mt19937_64 random(seed * 1000003u + k);
     for (uint64_t draw = 0; draw < draws; draw++) {
       TGeneratorValues values(fixed.begin(), fixed.end());
@@ -498,6 +736,13 @@ std::string WriteGridText(const TGridText& columns) {
 
 std::string CanonicalGrid(const std::string& line) { return WriteGridText(ReadGridText(line)); }
 
+std::string DropColumn(const std::string& line, int column) {
+  TGridText columns = ReadGridText(line);
+  if (column >= 0 && static_cast<size_t>(column) < columns.size())
+    columns.erase(columns.begin() + column);
+  return WriteGridText(columns);
+}
+
 std::string ImageGrid(const std::string& line, bool mirror) {
   TGridText columns = ReadGridText(line);
   if (mirror) std::reverse(columns.begin(), columns.end());
@@ -583,11 +828,14 @@ void TLibraryStats::Add(const std::string& text, const std::string& theory, int 
     record.Labels.push_back(label);
     record.Grids.push_back(lines[3 + 3 * static_cast<size_t>(i)]);
     if (i > 0) {
-      if (label.compare(0, std::string(kDefinitionPrefix).size(), kDefinitionPrefix) == 0)
+      // By the kind of the rule the label names, whatever the label reads.
+      const TRule* rule = Rules ? Rules->FindLabel(label) : nullptr;
+      const std::string name = rule && !rule->Definition ? RuleName(rule->Key) : "";
+      if (rule && rule->Definition)
         DefinitionSteps++;
-      else if (label.size() > 1 && label[0] == 'A' && label[1] >= '0' && label[1] <= '9')
+      else if (name.size() > 1 && name[0] == 'A' && name[1] >= '0' && name[1] <= '9')
         LayoutSteps++;
-      else if (label.size() > 1 && label[0] == 'B' && label[1] >= '0' && label[1] <= '9')
+      else if (name.size() > 1 && name[0] == 'B' && name[1] >= '0' && name[1] <= '9')
         CrossingSteps++;
       else
         AlgebraicSteps++;
@@ -658,6 +906,8 @@ std::string TLibraryStats::Report() const {
   out << "\nsteps by kind: layout (A) " << LayoutSteps << ", crossing (B) " << CrossingSteps
       << ", definitions " << DefinitionSteps << ", algebraic " << AlgebraicSteps << " (" << share
       << ")\n";
+  out << "theorems with conditions: " << Conditions.size() << "\n";
+  for (const std::string& line : Conditions) out << "  " << line << "\n";
   for (bool mirror : {true, false}) {
     const std::vector<std::string> pairs = ImagePairs(mirror);
     out << (mirror ? "mirror pairs: " : "upside-down pairs: ") << pairs.size();

@@ -30,6 +30,10 @@ class TChecker {
   // Every rule and definition: both sides build and are equal in the models
   // of the rule's theory. One message per faulty rule.
   std::vector<std::string> CheckRules() const;
+  // Lets CheckProof read loose steps and region lines in any source, as it
+  // does in the two given texts: for fixtures that test the checks behind
+  // them. A library source may use neither.
+  void AllowEscapeHatches() { FEscapeHatches = true; }
 
   // Checks that the diagrams are equal in every model of the theory, with
   // the generators drawn as declared; seed makes the draws repeatable.
@@ -41,9 +45,16 @@ class TChecker {
 
  private:
   TCheckFault CheckFormat(const std::string& text) const;
+  // Checks every step, those citing hypotheses included, with the generators
+  // that hypotheses pin drawn as other values that satisfy every hypothesis
+  // the source states (a group element for a group-like, an automorphism
+  // for a bialgebra map), and the pins themselves against the hypotheses.
+  TCheckFault CheckUnderHypotheses(const std::vector<std::string>& grids,
+                                   const TProofSource& source, uint64_t seed) const;
   const TRuleTable& FRules;
   const TTheories& FTheories;
   TShapes FShapes;
+  bool FEscapeHatches = false;
 };
 
 // The figures of a set of proof texts.
@@ -73,6 +84,8 @@ struct TLibraryStats {
   };
   std::vector<TSteps> Texts;
   const TRuleTable* Rules = nullptr;
+  // "N: CONDITIONS" for every theorem that assumes more than its theory.
+  std::vector<std::string> Conditions;
 
   void Add(const std::string& text, const std::string& theory, int number);
   std::string Report() const;
@@ -89,6 +102,8 @@ struct TLibraryStats {
 std::string ImageGrid(const std::string& line, bool mirror);
 // The grid line with every parameter of every glyph written out.
 std::string CanonicalGrid(const std::string& line);
+// The grid line without the given column (written out as CanonicalGrid).
+std::string DropColumn(const std::string& line, int column);
 
 // Formats a fault for people, with the grid lines of the step and the one
 // before it.

@@ -157,6 +157,7 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
   TLibraryStats figures;
   figures.Rules = &rules;
   int passed = 0;
+  std::vector<TProofSource> sources;
   for (const std::string& path : texts) {
     int number = TextNumber(path);
     std::string sourcePath = path.substr(0, path.size() - 4) + ".proof";
@@ -166,6 +167,9 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
       status = 1;
       continue;
     }
+    source.Number = number;
+    FillAssumptionLabels(rules, &source);
+    sources.push_back(source);
     TCheckFault fault = checker.CheckProof(path, number, source);
     std::string text;
     ReadFile(path, &text);
@@ -176,6 +180,20 @@ int RunProofCheck(int argc, const char* const argv[], std::ostream& out, std::os
     }
     passed++;
     figures.Add(text, source.Theory, number);
+    const std::string conditions = Conditions(source, theories);
+    if (!conditions.empty())
+      figures.Conditions.push_back(std::to_string(number) + ": " + conditions);
+  }
+  if (!all.empty()) {
+    // What the proofs say of one another: the duals are images of their proofs.
+    for (const std::string& fault : CrossReferenceFaults(sources)) {
+      err << all << "/" << fault << "\n";
+      status = 1;
+    }
+    for (const std::string& fault : LemmaFaults(rules, sources, true)) {
+      err << fault << "\n";
+      status = 1;
+    }
   }
   out << passed << " of " << texts.size() << " proofs pass\n";
   if (stats) out << figures.Report();
@@ -221,19 +239,24 @@ int RunProofCompile(int argc, const char* const argv[], std::ostream& out, std::
     std::string stem = folder + "/" + std::to_string(n);
     TProofSource source;
     std::string text;
-    if (!LoadSource(stem + ".proof", &source, &error) ||
-        !CompileProof(source, rules, shapes, &text, &error)) {
+    bool loaded = LoadSource(stem + ".proof", &source, &error);
+    source.Number = n;
+    FillAssumptionLabels(rules, &source);
+    if (!loaded || !CompileProof(source, rules, shapes, &text, &error)) {
       if (error.compare(0, stem.size(), stem) != 0) error = stem + ".proof: " + error;
       err << error << "\n";
       status = 1;
       continue;
     }
-    source.Number = n;
     sources.push_back(source);
     texts.push_back(text);
     outputs.push_back({stem + ".txt", text});
   }
   for (const std::string& fault : CrossReferenceFaults(sources)) {
+    err << folder << "/" << fault << "\n";
+    status = 1;
+  }
+  for (const std::string& fault : LemmaFaults(rules, sources, false)) {
     err << folder << "/" << fault << "\n";
     status = 1;
   }

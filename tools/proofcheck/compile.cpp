@@ -9,6 +9,7 @@
 #include "proof/grid.h"
 #include "proof/rewrite.h"
 #include "proof/vec.h"
+#include "tools/proofcheck/check.h"
 #include "tools/proofcheck/instance.h"
 #include "tools/proofcheck/models.h"
 
@@ -277,6 +278,125 @@ bool FindRegion(const TGrid& before, const TGrid& after, const TInstance* instan
   return true;
 }
 
+bool KeepsWiring(const TRule& rule, const TDefinitions& definitions) {
+  TDiagram lhs, rhs;
+  std::string error;
+  return BuildDiagram(rule.Lhs, definitions, &lhs, &error) &&
+         BuildDiagram(rule.Rhs, definitions, &rhs, &error) && Wiring(lhs) == Wiring(rhs);
+}
+
+std::string MovedWiresFault(const std::string& before, const std::string& after, const TRule& rule,
+                            const TDefinitions& definitions) {
+  if (!KeepsWiring(rule, definitions)) return "";
+  TDiagram a, b;
+  std::string error;
+  if (!BuildDiagram(before, definitions, &a, &error) ||
+      !BuildDiagram(after, definitions, &b, &error))
+    return error;
+  if (Wiring(a) == Wiring(b)) return "";
+  return "the step joins glyphs by other wires, which the rule \"" + rule.Label +
+         "\" never does: it only redraws wires";
+}
+
+namespace {
+
+// A column of plain wires, frame bars carried through included.
+bool PlainColumn(const TGrid& grid, int j) {
+  TVec* cells = grid.Column(j);
+  for (int i = 0; cells && i < cells->Count(); i++) {
+    const GlyphCode code = cells->GetCode(i);
+    if (!IsIdentity(code) && GlyphKind(code) != gkFrameTop && GlyphKind(code) != gkFrameBottom)
+      return false;
+  }
+  return cells != nullptr;
+}
+
+// Whether shorter is longer without its plain column at.
+bool WithoutColumn(const TGrid& longer, const TGrid& shorter, int at) {
+  if (!PlainColumn(longer, at)) return false;
+  for (int j = 0; j < shorter.ColumnCount(); j++) {
+    if (!SameColumn(shorter.Column(j), longer.Column(j < at ? j : j + 1))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ColumnsFault(const std::string& beforeLine, const std::string& afterLine,
+                         const TRule& rule, const TShapes& shapes) {
+  TGrid before("before"), after("after");
+  before.Parse(beforeLine.c_str());
+  after.Parse(afterLine.c_str());
+  const int n = before.ColumnCount(), m = after.ColumnCount();
+  const std::string name = RuleName(rule.Key);
+  if (name == "A1") {
+    // One plain column, put in or dropped where the rule's text puts it:
+    // before a column (id.col), after one (col.id), or between two.
+    TGrid lhs("lhs"), rhs("rhs");
+    lhs.Parse(rule.Lhs.c_str());
+    rhs.Parse(rule.Rhs.c_str());
+    const bool inserts = rhs.ColumnCount() > lhs.ColumnCount();
+    const TGrid& side = inserts ? rhs : lhs;  // the side with the plain column
+    const bool first = PlainColumn(side, 0), last = PlainColumn(side, side.ColumnCount() - 1);
+    const TGrid& longer = inserts ? after : before;
+    const TGrid& shorter = inserts ? before : after;
+    if (longer.ColumnCount() == shorter.ColumnCount() + 1) {
+      for (int at = 0; at < longer.ColumnCount(); at++) {
+        const bool columnBefore = at > 0, columnAfter = at + 1 < longer.ColumnCount();
+        const bool placed = first ? columnAfter : last ? columnBefore : columnBefore && columnAfter;
+        if (placed && WithoutColumn(longer, shorter, at)) return "";
+      }
+    }
+    return std::string("the step does not ") + (inserts ? "put in" : "drop") +
+           " one column of plain wires where \"" + rule.Label + "\" does";
+  }
+  if (name == "A2" || name == "A3" || name == "A5") {
+    // A column split or joined, glyphs passing each other, a wire redrawn:
+    // exactly as many columns more or fewer as the rule's sides have, so
+    // that an interchange does not pass for a split column.
+    TGrid lhs("lhs"), rhs("rhs");
+    lhs.Parse(rule.Lhs.c_str());
+    rhs.Parse(rule.Rhs.c_str());
+    if (m - n != rhs.ColumnCount() - lhs.ColumnCount())
+      return "the step has " + std::to_string(m) + " columns after " + std::to_string(n) +
+             ", which \"" + rule.Label + "\" does not make";
+  }
+  // Any other rule: a plain column that only one diagram has, and that the
+  // rule's side has no plain column for, is no part of the rewrite when the
+  // step is an instance of the rule without it as well: an A1 step folded
+  // into this one.
+  TGrid lhs("lhs"), rhs("rhs");
+  lhs.Parse(rule.Lhs.c_str());
+  rhs.Parse(rule.Rhs.c_str());
+  for (bool dropped : {true, false}) {
+    const TGrid& side = dropped ? lhs : rhs;
+    const TGrid& longer = dropped ? before : after;
+    bool sidePlain = false;
+    for (int j = 0; j < side.ColumnCount(); j++) sidePlain = sidePlain || PlainColumn(side, j);
+    if (sidePlain) continue;
+    int prefix = 0;
+    while (prefix < n && prefix < m && SameColumn(before.Column(prefix), after.Column(prefix)))
+      prefix++;
+    int suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix &&
+           SameColumn(before.Column(n - 1 - suffix), after.Column(m - 1 - suffix)))
+      suffix++;
+    for (int at = prefix; at < longer.ColumnCount() - suffix; at++) {
+      if (!PlainColumn(longer, at)) continue;
+      const std::string line = DropColumn(dropped ? beforeLine : afterLine, at);
+      TGrid without("without");
+      without.Parse(line.c_str());
+      TInstance instance;
+      if (without.ColumnCount() > 0 &&
+          shapes.Find(dropped ? without : before, dropped ? after : without, rule, &instance))
+        return std::string("the step ") + (dropped ? "drops" : "puts in") + " column " +
+               std::to_string(at) + " of plain wires beside \"" + rule.Label +
+               "\": that is a step of its own (A1)";
+    }
+  }
+  return "";
+}
+
 const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules) {
   return step.Key.compare(0, 4, "def ") == 0 ? rules.FindDefinition(step.Key.substr(4))
                                              : rules.FindKey(step.Key);
@@ -284,6 +404,8 @@ const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules) {
 
 bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TShapes& shapes,
                   std::string* text, std::string* error) {
+  *error = EscapeHatchFault(source);
+  if (!error->empty()) return false;
   std::vector<std::unique_ptr<TGrid>> grids;
   for (const TSourceStep& step : source.Steps) {
     grids.push_back(std::unique_ptr<TGrid>(new TGrid("compiled grid")));
@@ -314,6 +436,15 @@ bool CompileProof(const TProofSource& source, const TRuleTable& rules, const TSh
         *error = "line " + std::to_string(next.Line) + ": the step is not one application of " +
                  next.Key;
         return false;
+      }
+      if (nextRule) {
+        std::string moved = MovedWiresFault(step.Grid, next.Grid, *nextRule, rules.Definitions());
+        if (moved.empty() && !IsGivenText(source) && !nextRule->Definition)
+          moved = ColumnsFault(step.Grid, next.Grid, *nextRule, shapes);
+        if (!moved.empty()) {
+          *error = "line " + std::to_string(next.Line) + ": " + moved;
+          return false;
+        }
       }
       if (!FindRegion(*grids[i], *grids[i + 1], matched ? &instance : nullptr, &region, error)) {
         *error = where + *error;

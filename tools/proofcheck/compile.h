@@ -21,6 +21,20 @@ class TTheories;
 bool FindRegion(const TGrid& before, const TGrid& after, const TInstance* instance,
                 TRewriteRegion* region, std::string* error);
 
+// Whether a rule only redraws wires: both sides have the same wiring (layout,
+// crossings, and the like).
+bool KeepsWiring(const TRule& rule, const TDefinitions& definitions);
+// What is wrong with a step from before to after under such a rule that joins
+// glyphs by other wires, or "" (also for a rule that changes the wiring).
+std::string MovedWiresFault(const std::string& before, const std::string& after, const TRule& rule,
+                            const TDefinitions& definitions);
+
+// What is wrong with the columns a step puts in or drops under a rule, or "":
+// an A1 rule puts in or drops one plain column where its text does; any
+// other rule puts in or drops no plain column that the step needs not.
+std::string ColumnsFault(const std::string& before, const std::string& after, const TRule& rule,
+                         const TShapes& shapes);
+
 // The rule a source step cites, or null.
 const TRule* StepRule(const TSourceStep& step, const TRuleTable& rules);
 

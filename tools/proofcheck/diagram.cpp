@@ -67,11 +67,12 @@ class TBuilder {
     return false;
   }
 
-  TNetNode& AddNode(int net, TNodeKind kind, const std::vector<int>& legs) {
+  TNetNode& AddNode(int net, TNodeKind kind, const std::vector<int>& legs, int in) {
     TNetwork& network = FDiagram->Networks[static_cast<size_t>(net)];
     network.Nodes.push_back(TNetNode());
     network.Nodes.back().Kind = kind;
     network.Nodes.back().Legs = legs;
+    network.Nodes.back().In = in;
     FDiagram->Uses[kind] = true;
     return network.Nodes.back();
   }
@@ -134,7 +135,7 @@ class TBuilder {
             for (int k = 0; k < p1; k++) {
               first.push_back(NewWire());
               second.push_back(NewWire());
-              AddNode(here, nkCopy, {span[static_cast<size_t>(k)], first.back(), second.back()});
+              AddNode(here, nkCopy, {span[static_cast<size_t>(k)], first.back(), second.back()}, 1);
             }
             next.insert(next.end(), first.begin(), first.end());
             next.insert(next.end(), second.begin(), second.end());
@@ -145,27 +146,28 @@ class TBuilder {
               next.push_back(NewWire());
               AddNode(
                   here, nkMerge,
-                  {span[static_cast<size_t>(k)], span[static_cast<size_t>(p1 + k)], next.back()});
+                  {span[static_cast<size_t>(k)], span[static_cast<size_t>(p1 + k)], next.back()},
+                  2);
             }
             break;
           case gkNew:
             for (int k = 0; k < p1; k++) {
               next.push_back(NewWire());
-              AddNode(here, nkUnit, {next.back()});
+              AddNode(here, nkUnit, {next.back()}, 0);
             }
             break;
           case gkDiscard:
-            for (int k = 0; k < p1; k++) AddNode(here, nkCounit, {span[static_cast<size_t>(k)]});
+            for (int k = 0; k < p1; k++) AddNode(here, nkCounit, {span[static_cast<size_t>(k)]}, 1);
             break;
           case gkCup: {
             std::vector<int> legs;
             for (int k = 0; k < out; k++) legs.push_back(NewWire());
-            AddNode(here, nkSpider, legs);
+            AddNode(here, nkSpider, legs, 0);
             next.insert(next.end(), legs.begin(), legs.end());
             break;
           }
           case gkCap:
-            AddNode(here, nkSpider, span);
+            AddNode(here, nkSpider, span, static_cast<int>(span.size()));
             break;
           case gkBox:
           case gkNode: {
@@ -188,7 +190,7 @@ class TBuilder {
             TNetwork& inner = FDiagram->Networks.back();
             for (int k = 0; k < p2; k++) inner.Inputs.push_back(NewWire());
             std::vector<int> innerInputs = inner.Inputs;
-            AddNode(here, nkFrame, span).Child = frame;
+            AddNode(here, nkFrame, span, static_cast<int>(span.size())).Child = frame;
             FFrames.push_back(TFrame{
                 here,
                 static_cast<int>(FDiagram->Networks[static_cast<size_t>(here)].Nodes.size()) - 1});
@@ -264,7 +266,7 @@ class TBuilder {
         produced->push_back(NewWire());
         legs.push_back(produced->back());
       }
-      AddNode(net, nkSymbol, legs).Symbol = index;
+      AddNode(net, nkSymbol, legs, static_cast<int>(span.size())).Symbol = index;
       return true;
     }
     if (depth >= kMaxDefinitionDepth)
@@ -494,7 +496,95 @@ class TEvaluator {
   std::string* FError;
 };
 
+// Writes the wiring of one network: nodes in the order a walk along the
+// wires meets them, starting at the given wires, each node with its kind and
+// the walk's numbers of its wires.
+class TWiringWriter {
+ public:
+  TWiringWriter(const TDiagram& diagram, int net)
+      : FDiagram(diagram), FNet(diagram.Networks[static_cast<size_t>(net)]) {
+    for (size_t i = 0; i < FNet.Nodes.size(); i++) {
+      for (int leg : FNet.Nodes[i].Legs) FEnds[leg].push_back(static_cast<int>(i));
+    }
+  }
+
+  std::string Write() {
+    std::vector<int> start = FNet.Inputs;
+    start.insert(start.end(), FNet.Outputs.begin(), FNet.Outputs.end());
+    std::vector<bool> seen(FNet.Nodes.size(), false);
+    std::ostringstream out;
+    out << Walk(start, -1, &seen) << "|in";
+    for (int wire : FNet.Inputs) out << " " << FNames[wire];
+    out << "|out";
+    for (int wire : FNet.Outputs) out << " " << FNames[wire];
+    // Parts joined to neither edge, each from the node that writes it first.
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < FNet.Nodes.size(); i++) {
+      if (seen[i]) continue;
+      std::string best;
+      std::vector<bool> part;
+      for (size_t j = i; j < FNet.Nodes.size(); j++) {
+        if (seen[j]) continue;
+        std::vector<bool> reached = seen;
+        std::string text = Walk({}, static_cast<int>(j), &reached);
+        if (!reached[i]) continue;  // another part
+        if (best.empty() || text < best) {
+          best = text;
+          part = reached;
+        }
+      }
+      seen = part;
+      parts.push_back(best);
+    }
+    std::sort(parts.begin(), parts.end());
+    for (const std::string& part : parts) out << "|part " << part;
+    return out.str();
+  }
+
+ private:
+  std::string Walk(const std::vector<int>& start, int first, std::vector<bool>* seen) {
+    FNames.clear();
+    std::vector<int> queue;
+    std::ostringstream out;
+    auto name = [&](int wire) {
+      auto found = FNames.find(wire);
+      if (found != FNames.end()) return found->second;
+      int id = static_cast<int>(FNames.size());
+      FNames[wire] = id;
+      queue.push_back(wire);
+      return id;
+    };
+    auto visit = [&](int node) {
+      if ((*seen)[static_cast<size_t>(node)]) return;
+      (*seen)[static_cast<size_t>(node)] = true;
+      const TNetNode& n = FNet.Nodes[static_cast<size_t>(node)];
+      out << "(" << n.Kind << "/" << n.In;
+      if (n.Kind == nkSymbol) out << FDiagram.Symbols[static_cast<size_t>(n.Symbol)].Name;
+      if (n.Kind == nkFrame) out << "{" << TWiringWriter(FDiagram, n.Child).Write() << "}";
+      for (int leg : n.Legs) out << " " << name(leg);
+      out << ")";
+    };
+    for (int wire : start) name(wire);
+    if (first >= 0) visit(first);
+    for (size_t k = 0; k < queue.size(); k++) {
+      auto ends = FEnds.find(queue[k]);
+      if (ends == FEnds.end()) continue;
+      for (int node : ends->second) visit(node);
+    }
+    return out.str();
+  }
+
+  const TDiagram& FDiagram;
+  const TNetwork& FNet;
+  std::map<int, std::vector<int>> FEnds;  // the nodes at each wire
+  std::map<int, int> FNames;              // the walk's number of each wire
+};
+
 }  // namespace
+
+std::string Wiring(const TDiagram& diagram) {
+  return diagram.Networks.empty() ? "" : TWiringWriter(diagram, 0).Write();
+}
 
 std::string BoxName(const std::string& caption) { return "[" + caption + "]"; }
 

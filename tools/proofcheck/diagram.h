@@ -40,6 +40,7 @@ struct TNetNode {
   std::vector<int> Legs;  // wire ids: inputs, then outputs
   int Symbol = -1;        // nkSymbol: index into TDiagram::Symbols
   int Child = -1;         // nkFrame: index of the inner network
+  int In = 0;             // how many of the legs are inputs
 };
 
 struct TNetwork {
@@ -74,6 +75,12 @@ bool BuildDiagram(const TGrid& grid, const TDefinitions& definitions, TDiagram* 
 // The same from a grid line.
 bool BuildDiagram(const std::string& line, const TDefinitions& definitions, TDiagram* diagram,
                   std::string* error);
+
+// The wiring of a diagram, written so that two diagrams have the same text
+// exactly when they have the same nodes joined by the same wires: plain
+// wires, crossings and the cut into columns do not show, nor does the order
+// of parts joined to nothing else.
+std::string Wiring(const TDiagram& diagram);
 
 // The tensors that the generators stand for in one draw, by symbol Name; legs
 // are the inputs then the outputs.

@@ -8,6 +8,7 @@
 #include "proof/grid.h"
 #include "render/card.h"
 #include "render/svg_canvas.h"
+#include "tools/proofcheck/check.h"
 #include "tools/proofcheck/models.h"
 
 namespace {
@@ -161,7 +162,8 @@ std::vector<TMark> Marks(const TProofSource& source, const std::vector<TProofSou
   std::map<std::string, int> numbers = NumbersByTitle(sources);
   std::vector<TMark> marks;
   if (!source.Dual.empty() && numbers.count(source.Dual))
-    marks.push_back(TMark{"dual of", {numbers[source.Dual]}});
+    marks.push_back(TMark{source.DualMirror ? "mirror image of" : "upside-down image of",
+                          {numbers[source.Dual]}});
   TMark duals{"its dual:", {}};
   TMark family{"family " + source.Family + (source.Family.empty() ? "" : ", with"), {}};
   for (const TProofSource& other : sources) {
@@ -309,6 +311,7 @@ article.proof h2 { font-weight: normal; font-size: 1.35em; margin: 0 0 4px; }
 .number { color: #777; margin-right: 6px; }
 .theory { font-size: 0.8em; color: #555; border: 1px solid #bbb; border-radius: 9px; padding: 1px 7px; margin-left: 8px; vertical-align: middle; }
 .theorem { margin: 4px 0; }
+.conditions { margin: 4px 0; font-style: italic; }
 .equation code, .equation { font-family: "Courier New", "Liberation Mono", monospace; font-size: 0.85em; overflow-wrap: anywhere; }
 .about { color: #555; font-size: 0.9em; margin: 4px 0 8px; }
 .film { cursor: pointer; line-height: 0; }
@@ -346,6 +349,27 @@ std::string DiagramPicture(const std::string& grid, const TRewriteRegion& region
   return canvas.Document();
 }
 
+std::string Conditions(const TProofSource& source, const TTheories& theories) {
+  const TTheory* theory = theories.Find(source.Theory);
+  std::vector<std::string> kinds, assumed;
+  for (const auto& kind : source.Generators) {
+    if (kind.second[0] == '=' || (theory && kind.second == theory->DefaultKind)) continue;
+    kinds.push_back("every " + kind.second + " " + kind.first.substr(1, kind.first.size() - 2));
+  }
+  for (size_t k = 0; k < source.Assumptions.size(); k++) {
+    std::string label =
+        k < source.AssumptionLabels.size() ? source.AssumptionLabels[k] : source.Assumptions[k];
+    size_t dot = label.find(".  ");
+    if (dot != std::string::npos) label = label.substr(0, dot) + ": " + label.substr(dot + 3);
+    assumed.push_back(label);
+  }
+  std::string out;
+  for (size_t k = 0; k < kinds.size(); k++) out += (k ? " and " : "for ") + kinds[k];
+  for (size_t k = 0; k < assumed.size(); k++)
+    out += (k ? "; " : out.empty() ? "assuming " : ", assuming ") + assumed[k];
+  return out;
+}
+
 std::vector<std::string> CrossReferenceFaults(const std::vector<TProofSource>& sources) {
   std::vector<std::string> faults;
   std::map<std::string, int> numbers = NumbersByTitle(sources);
@@ -358,6 +382,22 @@ std::vector<std::string> CrossReferenceFaults(const std::vector<TProofSource>& s
       faults.push_back(where + "no proof has the title \"" + source.Dual + "\"");
     else if (found->second == source.Number)
       faults.push_back(where + "a proof is not its own dual");
+    else {
+      // The theorem is the image of the other's, either way round.
+      const TProofSource* other = nullptr;
+      for (const TProofSource& candidate : sources) {
+        if (candidate.Number == found->second) other = &candidate;
+      }
+      const bool mirror = source.DualMirror;
+      const std::string left = ImageGrid(other->Left, mirror),
+                        right = ImageGrid(other->Right, mirror);
+      const std::string ours = CanonicalGrid(source.Left), theirs = CanonicalGrid(source.Right);
+      if (!(left == ours && right == theirs) && !(left == theirs && right == ours))
+        faults.push_back(where + "the theorem " + source.Left + " = " + source.Right +
+                         " is not the " + (mirror ? "mirror" : "upside-down") +
+                         " image of the theorem of \"" + source.Dual + "\", which reads " + left +
+                         " = " + right + " in it");
+    }
   }
   return faults;
 }
@@ -412,6 +452,8 @@ std::vector<TGeneratedFile> ProofIndex(const std::vector<TProofSource>& sources,
       out << "\n<a id=\"" << ProofAnchor(source.Number) << "\"></a>\n\n### " << source.Number
           << ". " << MarkdownText(source.Title) << "\n\n";
       if (!source.Theorem.empty()) out << MarkdownText(Sentence(source.Theorem)) << "\n\n";
+      const std::string conditions = Conditions(source, theories);
+      if (!conditions.empty()) out << "*" << MarkdownText(Sentence(conditions)) << "*\n\n";
       out << MarkdownCode(source.Left) << " = " << MarkdownCode(source.Right) << " · "
           << Steps(source.Steps.size()) << MarkdownMarks(source, sources) << "\n\n"
           << "![the first diagram of proof " << source.Number << "](proofs/" << first << ") "
@@ -472,6 +514,9 @@ std::vector<TGeneratedFile> Gallery(const std::vector<TProofSource>& sources,
         << "</span></h2>\n";
     if (!source.Theorem.empty())
       out << "<p class=\"theorem\">" << Html(Sentence(source.Theorem)) << "</p>\n";
+    const std::string conditions = Conditions(source, theories);
+    if (!conditions.empty())
+      out << "<p class=\"conditions\">" << Html(Sentence(conditions)) << "</p>\n";
     out << "<p class=\"equation\"><code>" << Html(source.Left) << "</code> = <code>"
         << Html(source.Right) << "</code></p>\n<p class=\"about\">" << Steps(count)
         << HtmlMarks(source, sources) << "</p>\n";

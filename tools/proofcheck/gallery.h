@@ -32,6 +32,11 @@ std::string DiagramPicture(const std::string& grid, const TRewriteRegion& region
 // title, as "N.proof: line L: ..." messages.
 std::vector<std::string> CrossReferenceFaults(const std::vector<TProofSource>& sources);
 
+// What a theorem assumes beyond its theory, in words: the generators drawn
+// more narrowly than the theory draws them and the hypotheses it states
+// ("for every map f, assuming H15: g.< = gg"); "" for none.
+std::string Conditions(const TProofSource& source, const TTheories& theories);
+
 // The index: "proofs.md" and the pictures it shows, "proofs/N-first.svg" and
 // "proofs/N-last.svg", sources in ascending number.
 std::vector<TGeneratedFile> ProofIndex(const std::vector<TProofSource>& sources,

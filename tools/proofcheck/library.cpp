@@ -9,6 +9,7 @@
 #include "proof/glyph.h"
 #include "proof/grid.h"
 #include "proof/vec.h"
+#include "tools/proofcheck/check.h"
 
 const char* const kDefinitionPrefix = "Definition of ";
 
@@ -195,6 +196,20 @@ bool TRuleTable::Parse(const std::string& text, std::string* error) {
     else if (word == "generator") {
       if (!ParseGenerator(rest, &rule.Generators))
         return LineError(number, "expected \"generator [NAME] KIND\"", error);
+    } else if (word == "proved" && !rule.Definition) {
+      std::string first, title;
+      SplitWord(rest, &first, &title);
+      rule.ProofMirror = first == "mirror" && !title.empty();
+      rule.Proof = rule.ProofMirror ? title : rest;
+      if (rule.Proof.empty()) return LineError(number, "expected \"proved [mirror] TITLE\"", error);
+    } else if (word == "assuming" && !rule.Definition) {
+      std::istringstream names(rest);
+      std::string name;
+      while (names >> name) {
+        if (HypothesisName(name) != name)
+          return LineError(number, "expected \"assuming NAME...\", names of hypotheses", error);
+        rule.Assumptions.push_back(name);
+      }
     } else
       return LineError(number, "unknown field \"" + word + "\"", error);
   }
@@ -205,6 +220,16 @@ bool TRuleTable::Parse(const std::string& text, std::string* error) {
 bool TRuleTable::Add(const TRule& rule, std::string* error) {
   if (rule.Theory.empty() || rule.Label.empty() || rule.Lhs.empty())
     return LineError(rule.Line, rule.Key + " needs a theory, a label and a left side", error);
+  if (!rule.Definition) {
+    // A label begins with its rule's name: the key's letters and number
+    // ("C2." for C2'r), so that what a step shows names the rule it applies.
+    const std::string name = RuleName(rule.Key);
+    if (name.empty() || rule.Label.compare(0, name.size() + 1, name + ".") != 0)
+      return LineError(rule.Line,
+                       "the label \"" + rule.Label + "\" does not begin with \"" + name +
+                           ".\", the name of the rule " + rule.Key,
+                       error);
+  }
   for (const TRule& other : FRules) {
     if (other.Key == rule.Key)
       return LineError(
@@ -231,6 +256,22 @@ bool TRuleTable::Add(const TRule& rule, std::string* error) {
   }
   FRules.push_back(rule);
   return true;
+}
+
+std::string RuleName(const std::string& key) {
+  size_t letters = 0;
+  while (letters < key.size() && key[letters] >= 'A' && key[letters] <= 'Z') letters++;
+  size_t digits = letters;
+  while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9') digits++;
+  return letters > 0 && digits > letters ? key.substr(0, digits) : "";
+}
+
+std::string HypothesisName(const std::string& key) {
+  const std::string name = RuleName(key);
+  if (name.empty()) return "";
+  std::string rest = key.substr(name.size());
+  if (!rest.empty() && rest.back() == 'r') rest.pop_back();
+  return rest.empty() || rest == "'" ? name + rest : "";
 }
 
 const TRule* TRuleTable::FindKey(const std::string& key) const {
@@ -277,9 +318,15 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
       if (source->Left.empty() || source->Right.empty())
         return LineError(number, "expected \"proves LEFT = RIGHT\" once, two grid lines", error);
     } else if (word == "dual") {
-      if (rest.empty() || !source->Dual.empty())
-        return LineError(number, "expected \"dual TITLE\" once, the title of another proof", error);
-      source->Dual = rest;
+      std::string image, title;
+      SplitWord(rest, &image, &title);
+      if ((image != "mirror" && image != "upside-down") || title.empty() || !source->Dual.empty())
+        return LineError(number,
+                         "expected \"dual mirror TITLE\" or \"dual upside-down TITLE\" once, "
+                         "the title of another proof",
+                         error);
+      source->Dual = title;
+      source->DualMirror = image == "mirror";
       source->DualLine = number;
     } else if (word == "family") {
       if (rest.empty() || !source->Family.empty())
@@ -292,6 +339,22 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
     } else if (word == "generator") {
       if (!ParseGenerator(rest, &source->Generators))
         return LineError(number, "expected \"generator [NAME] KIND\"", error);
+    } else if (word == "assuming") {
+      std::istringstream names(rest);
+      std::string name;
+      bool any = false;
+      while (names >> name) {
+        if (HypothesisName(name) != name ||
+            std::find(source->Assumptions.begin(), source->Assumptions.end(), name) !=
+                source->Assumptions.end())
+          return LineError(number, "expected \"assuming NAME...\", names of hypotheses such as H15",
+                           error);
+        source->Assumptions.push_back(name);
+        any = true;
+      }
+      if (!any)
+        return LineError(number, "expected \"assuming NAME...\", names of hypotheses such as H15",
+                         error);
     } else if (word == "region") {
       if (source->Steps.empty())
         return LineError(number, "a region belongs to the step before it", error);
@@ -302,6 +365,7 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
                       &step.Region.Bottom, &step.Region.From, &step.Region.To, &tail) != 5)
         return LineError(number, "expected \"region FLAG,(TOP,BOTTOM),FROM,TO\"", error);
       step.FixedRegion = true;
+      step.RegionLine = number;
       step.Flag = flag != 0;
     } else {
       TSourceStep step;
@@ -336,4 +400,86 @@ bool ParseProofSource(const std::string& text, TProofSource* source, std::string
   if (source->Steps.size() < 2)
     return LineError(number, "a proof has at least two diagrams", error);
   return true;
+}
+
+bool IsGivenText(const TProofSource& source) {
+  return (source.Number == 2 &&
+          source.Title == "A crossing of one wire over two is two single crossings") ||
+         (source.Number == 131 && source.Title == "The barred identity is the identity");
+}
+
+std::string EscapeHatchFault(const TProofSource& source) {
+  for (const TSourceStep& step : source.Steps) {
+    if (step.Loose)
+      return "line " + std::to_string(step.Line) +
+             ": a loose step is not checked against its rule; write the step as one "
+             "application of it";
+    if (step.FixedRegion && !IsGivenText(source))
+      return "line " + std::to_string(step.RegionLine) +
+             ": a region line is kept for the texts given word for word (resources 2 and 131); "
+             "the compiler computes every other region";
+  }
+  return "";
+}
+
+bool IsHypothesis(const TRule& rule) {
+  if (!rule.Proof.empty()) return false;
+  for (const auto& kind : rule.Generators) {
+    if (kind.second[0] == '=') return true;
+  }
+  return false;
+}
+
+namespace {
+
+// A grid line with every parameter written out, or its mirror image.
+std::string SideText(const std::string& line, bool mirror) {
+  return mirror ? ImageGrid(line, true) : CanonicalGrid(line);
+}
+
+}  // namespace
+
+std::vector<std::string> LemmaFaults(const TRuleTable& rules,
+                                     const std::vector<TProofSource>& sources, bool wholeLibrary) {
+  std::vector<std::string> faults;
+  for (const TRule& rule : rules.Rules()) {
+    if (rule.Proof.empty()) continue;
+    std::string where = "rules.table line " + std::to_string(rule.Line) + " (" + rule.Key + "): ";
+    const TProofSource* proof = nullptr;
+    for (const TProofSource& source : sources) {
+      if (source.Title == rule.Proof) proof = &source;
+    }
+    if (!proof) {
+      if (wholeLibrary) faults.push_back(where + "no proof has the title \"" + rule.Proof + "\"");
+      continue;
+    }
+    const std::string lhs = CanonicalGrid(rule.Lhs), rhs = CanonicalGrid(rule.Rhs);
+    const std::string left = SideText(proof->Left, rule.ProofMirror),
+                      right = SideText(proof->Right, rule.ProofMirror);
+    if (!(lhs == left && rhs == right) && !(lhs == right && rhs == left))
+      faults.push_back(where + "the proof \"" + rule.Proof + "\" proves " + proof->Left + " = " +
+                       proof->Right + (rule.ProofMirror ? ", whose mirror image" : ", which") +
+                       " is not the rule " + rule.Lhs + " = " + rule.Rhs);
+    std::vector<std::string> stated = rule.Assumptions, assumed = proof->Assumptions;
+    std::sort(stated.begin(), stated.end());
+    std::sort(assumed.begin(), assumed.end());
+    if (stated != assumed)
+      faults.push_back(where + "the proof \"" + rule.Proof +
+                       "\" assumes other hypotheses than the rule says");
+  }
+  return faults;
+}
+
+void FillAssumptionLabels(const TRuleTable& rules, TProofSource* source) {
+  source->AssumptionLabels.clear();
+  for (const std::string& name : source->Assumptions) {
+    std::string label = name;
+    for (const TRule& rule : rules.Rules()) {
+      if (!rule.Definition && HypothesisName(rule.Key) == name) {
+        label = rule.Label;
+        break;
+      }
+    }
+    source->AssumptionLabels.push_back(label);
+  }
 }

@@ -6,8 +6,14 @@
 namespace {
 
 // The prime of the linear models: large enough that two different polynomial
-// values of randomly drawn generators agree only by a negligible chance.
-const uint64_t kPrime = 2147483647u;
+// values of randomly drawn generators agree only by a negligible chance. It is
+// 6q + 1 for the prime q = 357913931, so every integer from 2 to 16 (the
+// dimensions of the models, and so the value of a closed loop) has an order
+// of at least q: no count of loops or scalars in a proof comes near it, and
+// d^a = d^b only when a = b. (The Mersenne prime 2^31 - 1 would not do: 2
+// and 4 have order 31 there, so 31 loops of dimension 4 were worth none.) It
+// is 1 modulo 3, as Taft's algebra needs.
+const uint64_t kPrime = 2147483587u;
 // Interpretations are counted only up to this many.
 const uint64_t kCountLimit = uint64_t(1) << 20;
 
@@ -449,24 +455,55 @@ TTensor TModel::Nth(const std::string& kind, int in, int out, uint64_t index) co
   return t;
 }
 
+namespace {
+
+// The images of a map from arguments to images (numbered 0, 1, ...). When
+// there are as many images as arguments, two draws in three are maps whose
+// every argument runs into one long cycle: a cycle through all of them, or a
+// tail of random length leading into a cycle through the rest. Laws about
+// powers (f^a = f^b) fail at such maps unless the cycle's length divides b - a
+// and the tail is shorter than a; uniform draws rarely give one.
+std::vector<size_t> DrawMap(size_t arguments, size_t images, std::mt19937_64& random) {
+  std::vector<size_t> image(arguments);
+  const uint64_t style = random() % 3;
+  if (arguments != images || arguments < 2 || style == 2) {
+    for (size_t& y : image) y = random() % images;
+    return image;
+  }
+  std::vector<size_t> order(arguments);
+  for (size_t k = 0; k < arguments; k++) order[k] = k;
+  std::shuffle(order.begin(), order.end(), random);
+  // order[0] -> order[1] -> ... -> order[n - 1], which closes the cycle at
+  // order[tail]: the tail is order[0 .. tail - 1].
+  const size_t tail = style == 0 ? 0 : random() % (arguments - 1);
+  for (size_t k = 0; k + 1 < arguments; k++) image[order[k]] = order[k + 1];
+  image[order[arguments - 1]] = order[tail];
+  return image;
+}
+
+}  // namespace
+
 TTensor TModel::Draw(const std::string& kind, int in, int out, std::mt19937_64& random) const {
   TTensor t = MakeTensor(Dim, Positions(in + out), 0);
+  const size_t arguments = TensorSize(Dim, static_cast<size_t>(in), kCountLimit);
+  const size_t images = arguments ? t.Data.size() / arguments : 0;
+  auto map = [&] {
+    std::vector<size_t> image = DrawMap(arguments, images, random);
+    for (size_t x = 0; x < arguments; x++) t.Data[x * images + image[x]] = 1;
+  };
   if (kind == "relation") {
     // Relations of every density, and some that are maps: dense random
     // relations are almost all alike (their powers soon relate
     // everything), while laws about powers fail at sparse ones.
     const uint64_t style = random() % 4;
     if (style == 3) {
-      size_t images = t.Data.size() / TensorSize(Dim, static_cast<size_t>(in), kCountLimit);
-      for (size_t x = 0; x < t.Data.size() / images; x++)
-        t.Data[x * images + random() % images] = 1;
+      map();
     } else {
       const uint64_t numerator = style + 1;  // density 1/4, 2/4 or 3/4
       for (uint32_t& x : t.Data) x = random() % 4 < numerator ? 1u : 0u;
     }
   } else if (kind == "map") {
-    size_t images = t.Data.size() / TensorSize(Dim, static_cast<size_t>(in), kCountLimit);
-    for (size_t x = 0; x < t.Data.size() / images; x++) t.Data[x * images + random() % images] = 1;
+    map();
   } else {
     for (uint32_t& x : t.Data) x = static_cast<uint32_t>(random() % Ring.Modulus);
   }
@@ -551,6 +588,13 @@ TTheories::TTheories() {
   TModel copying("copying basis vectors of dimension 4", PrimeRing(), 4);
   SetCopying(copying);
   frobenius.Models.push_back(copying);
+  // Maps on 7 elements, for proofs about maps: their cycles and tails are
+  // longer than any power a proof takes (every map on 4 elements has
+  // f^4 = f^16).
+  TModel copying7("copying basis vectors of dimension 7", PrimeRing(), 7);
+  SetCopying(copying7);
+  copying7.OnlyKind = "map";
+  frobenius.Models.push_back(copying7);
   FTheories.push_back(frobenius);
 
   TTheory relations{"relations",
@@ -561,6 +605,11 @@ TTheories::TTheories() {
   // Sets of 2, 3 and 4: relations on 4 elements tell apart laws about powers
   // that every relation on 3 elements satisfies (R^5 = R^11).
   for (int size : {2, 3, 4}) relations.Models.push_back(Relations(size));
+  // Maps and relations on 7 elements, as in the Frobenius models: every
+  // relation on 4 elements has R^10 = R^22 (its powers repeat from the 10th
+  // on with a period dividing 12).
+  relations.Models.push_back(Relations(7));
+  relations.Models.back().OnlyKind = "map relation";
   FTheories.push_back(relations);
 
   TTheory logic = relations;
@@ -569,6 +618,9 @@ TTheories::TTheories() {
   logic.Includes = {"relations"};
   // A domain of one element: "there are two different things" is false there.
   logic.Models.insert(logic.Models.begin(), Relations(1));
+  // The formulas of logic are too wide for relations on 7 elements; maps
+  // have them still.
+  logic.Models.back().OnlyKind = "map";
   FTheories.push_back(logic);
 }
 

@@ -34,6 +34,9 @@ class TModel {
   // generator pinned to a diagram that does): a large model kept for the
   // laws of that constant, too large for the widest diagrams of the theory.
   std::string OnlyWith;
+  // When set, the model checks only diagrams with a generator drawn as this
+  // kind: a large model kept for maps with long cycles.
+  std::string OnlyKind;
 
   // The tensor of a structural node with the given number of legs, or false.
   bool Structure(TNodeKind kind, int legs, TTensor* tensor) const;

@@ -112,6 +112,7 @@ theory  commutative
 proves  %s = %s
 generator :e: =n
 generator :m: =>
+assuming C21 C22 C23
 
 """ % (steps[0][1], backward[0][1])
 
@@ -156,6 +157,7 @@ theory  commutative
 proves  %s = %s
 generator :e: =n
 generator :m: =>
+assuming C21 C22 C23
 
 """ % (steps[0][1], steps[-1][1])
 write('itself', MEDIAL, steps)

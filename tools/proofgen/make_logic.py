@@ -154,8 +154,7 @@ def constructive_dilemma():
     steps.append(('A3r', D(C34+RS4+['k<-l']+PB3+['k:10Q:-l','kKl','kk:10Q:ll','kL00l'])))
     steps.append(('A2',  D(C34+RS4+['k<-l']+PB3+['k:10Q:Kl','kk:10Q:ll','kL00l'])))
     steps.append(("L2'", D(C34+RS4+['k<-l']+PB3+['k:10Q:Kl','kkwll','kL00l'])))
-    steps.append(('L3',  D(C34+RS4+['k--l']+on(1,2,F['PB'])+['kKl','kkwll','kL00l'])))
-    steps.append(('A1-', D(C34+RS4+on(1,2,F['PB'])+['kKl','kkwll','kL00l'])))
+    steps.append(('L3',  D(C34+RS4+on(1,2,F['PB'])+['kKl','kkwll','kL00l'])))
     BOT=['kKl','kkwll','kL00l']
     RSB3=par(3,{0:F['RB'],1:F['SB']})
     steps.append(('C3',  D(['k<l','k-<l','k--<l']+RS4+on(1,2,F['PB'])+BOT)))

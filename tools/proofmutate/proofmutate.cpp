@@ -1,7 +1,9 @@
 // proofmutate: measures the proof checker by mutation. Each proof text of the
 // library is changed the way a careless author would change it (a glyph, a
 // rule number, two cells, a label, a region bound, a step dropped, duplicated
-// or swapped), and the checker must reject the mutant; prints the share
+// or swapped, a rewritten column moved or its cells swapped, a hypothesis left
+// unstated, a generator's kind forgotten), and the checker must reject the
+// mutant; prints the share
 // rejected by kind and, on request, every survivor. One thread.
 #include <algorithm>
 #include <cstdio>
@@ -26,12 +28,20 @@ const char* kUsage =
     "  and prints how many mutants of each kind the checker rejects\n";
 
 const char* const kKinds[] = {
-    "one glyph changed",          "rule number changed (text)",
-    "two adjacent cells swapped", "rule label changed to another rule of the theory",
-    "region bounds moved by one", "a step dropped",
-    "a step duplicated (text)",   "two steps swapped",
+    "one glyph changed",
+    "rule number changed (text)",
+    "two adjacent cells swapped",
+    "rule label changed to another rule of the theory",
+    "region bounds moved by one",
+    "a step dropped",
+    "a step duplicated (text)",
+    "two steps swapped",
+    "a rewrite moved one column sideways",
+    "two cells of the rewritten column swapped",
+    "a hypothesis made into a plain step (source)",
+    "a kind line removed (source)",
 };
-const int kKindCount = 8;
+const int kKindCount = 12;
 
 // A proof text as lines without their CR LF ends: the count, then a header,
 // a label and a grid line per step.
@@ -122,7 +132,17 @@ std::string Join(const TCellTexts& columns) {
 struct TMutant {
   std::string Text;
   TProofSource Source;
+  std::string Change;  // what changed in the source, for telling mutants apart
 };
+
+// The columns of a step's grid that differ from the step before's, in place.
+std::vector<int> RewrittenColumns(const TCellTexts& before, const TCellTexts& after) {
+  std::vector<int> columns;
+  for (size_t j = 0; j < after.size(); j++) {
+    if (j >= before.size() || before[j] != after[j]) columns.push_back(static_cast<int>(j));
+  }
+  return columns;
+}
 
 std::vector<TMutant> Mutants(int kind, const TText& text, const TRuleTable& rules,
                              const TTheories& theories, const TProofSource& source,
@@ -134,6 +154,7 @@ std::vector<TMutant> Mutants(int kind, const TText& text, const TRuleTable& rule
   for (int attempt = 0; static_cast<int>(out.size()) < per && attempt < 50 * per; attempt++) {
     TText t = text;
     TProofSource changed = source;
+    std::string change;
     int s = pick(steps);
     switch (kind) {
       case 0: {  // one glyph changed
@@ -213,13 +234,65 @@ std::vector<TMutant> Mutants(int kind, const TText& text, const TRuleTable& rule
         std::swap(changed.Steps[static_cast<size_t>(s)], changed.Steps[static_cast<size_t>(s + 1)]);
         break;
       }
+      case 8: {  // a rewritten column moved one column to the left or right
+        if (s == 0) continue;
+        TCellTexts cells = Cells(t.Grid(s));
+        std::vector<int> rewritten = RewrittenColumns(Cells(t.Grid(s - 1)), cells);
+        if (rewritten.empty() || cells.size() < 2) continue;
+        size_t j = static_cast<size_t>(
+            rewritten[static_cast<size_t>(pick(static_cast<int>(rewritten.size())))]);
+        size_t k = j == 0 ? 1 : j + 1 == cells.size() ? j - 1 : pick(2) ? j + 1 : j - 1;
+        std::swap(cells[j], cells[k]);
+        t.Grid(s) = Join(cells);
+        break;
+      }
+      case 9: {  // two cells of a rewritten column swapped
+        if (s == 0) continue;
+        TCellTexts cells = Cells(t.Grid(s));
+        std::vector<int> rewritten = RewrittenColumns(Cells(t.Grid(s - 1)), cells);
+        if (rewritten.empty()) continue;
+        std::vector<std::string>& column = cells[static_cast<size_t>(
+            rewritten[static_cast<size_t>(pick(static_cast<int>(rewritten.size())))])];
+        if (column.size() < 2) continue;
+        size_t a = static_cast<size_t>(pick(static_cast<int>(column.size())));
+        size_t b = static_cast<size_t>(pick(static_cast<int>(column.size())));
+        if (a == b || column[a] == column[b]) continue;
+        std::swap(column[a], column[b]);
+        t.Grid(s) = Join(cells);
+        break;
+      }
+      case 10: {  // a hypothesis the proof cites no longer stated, its generator drawn freely
+        if (changed.Assumptions.empty()) continue;
+        size_t k = static_cast<size_t>(pick(static_cast<int>(changed.Assumptions.size())));
+        change = "unstated " + changed.Assumptions[k];
+        changed.Assumptions.erase(changed.Assumptions.begin() + static_cast<long>(k));
+        if (pick(2)) {
+          change += ", unpinned";
+          for (auto it = changed.Generators.begin(); it != changed.Generators.end();) {
+            if (it->second[0] == '=')
+              it = changed.Generators.erase(it);
+            else
+              ++it;
+          }
+        }
+        break;
+      }
+      case 11: {  // a generator's kind line removed
+        if (changed.Generators.empty()) continue;
+        auto it = changed.Generators.begin();
+        std::advance(it, pick(static_cast<int>(changed.Generators.size())));
+        change = "no kind for " + it->first;
+        changed.Generators.erase(it);
+        break;
+      }
     }
     std::string mutant = t.Join();
     // A mutant that reads as the text itself, or one already made, is none.
-    if (mutant == text.Join() ||
-        std::any_of(out.begin(), out.end(), [&](const TMutant& m) { return m.Text == mutant; }))
+    if ((mutant == text.Join() && change.empty()) ||
+        std::any_of(out.begin(), out.end(),
+                    [&](const TMutant& m) { return m.Text == mutant && m.Change == change; }))
       continue;
-    out.push_back(TMutant{mutant, changed});
+    out.push_back(TMutant{mutant, changed, change});
   }
   return out;
 }
@@ -288,7 +361,8 @@ int main(int argc, char** argv) {
         if (checker.CheckProof(scratch, n, mutant.Source).Found) {
           rejected[kind]++;
         } else if (survivors) {
-          std::cout << "survivor of \"" << kKinds[kind] << "\" in proof " << n << ":\n"
+          std::cout << "survivor of \"" << kKinds[kind] << "\" in proof " << n
+                    << (mutant.Change.empty() ? "" : " (" + mutant.Change + ")") << ":\n"
                     << mutant.Text << "\n";
         }
       }

@@ -19,7 +19,9 @@ class Check : public ::testing::Test {
   }
   void TearDown() override { FreeGlyphTexts(); }
 
-  TCheckFault CheckFile(const std::string& folder, int number) {
+  // Checks a proof text against its source; escapes lets the source use
+  // loose steps and region lines, as only the given texts may.
+  TCheckFault CheckFile(const std::string& folder, int number, bool escapes = false) {
     std::string stem = folder + "/" + std::to_string(number);
     std::string text;
     TProofSource source;
@@ -27,6 +29,7 @@ class Check : public ::testing::Test {
     EXPECT_TRUE(ReadFile(stem + ".proof", &text));
     EXPECT_TRUE(ParseProofSource(text, &source, &error)) << error;
     TChecker checker(FRules, FTheories);
+    if (escapes) checker.AllowEscapeHatches();
     return checker.CheckProof(stem + ".txt", number, source);
   }
 
@@ -49,6 +52,7 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason) {
     int number;
     int step;
     const char* reason;
+    bool escapes = false;  // the checks behind a loose step or a region line
   };
   const Case cases[] = {
       // Two crossings on different pairs of wires: the glyphs of B4, not its
@@ -65,7 +69,8 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason) {
       {10, 1,
        "with the hypothesis's generators drawn freely, the diagram differs from the one before in "
        "the model "
-       "Sweedler's Hopf algebra H4"},
+       "Sweedler's Hopf algebra H4",
+       true},
       // Shipped proofs with the faults that the checker once let through.
       {11, 2, "the step is not one application of the rule \"A3.  f-.-g = -g.f-\""},
       {12, 0, "the region's top row lies below its bottom row"},
@@ -76,9 +81,52 @@ TEST_F(Check, EveryBadFixtureFailsForItsReason) {
       // One label over two rewrites: the unit law and the Frobenius law.
       {17, 1, "the step is not one application of the rule \"C2.  -n.> = -\""},
       {18, 3, "the step is not one application of the rule \"C2.  -n.> = -\""},
+      // A proof that assumes its conclusion: a lemma cited without the
+      // hypotheses it is proved from, a hypothesis the theorem does not
+      // state, and a hypothesis step that holds only at the pinned value.
+      {19, 1,
+       "the step cites C24r, which the library proves assuming C21, and the theorem does not "
+       "state it (\"assuming C21\")"},
+      {20, 1,
+       "the step cites the hypothesis H15, which the theorem does not state (\"assuming H15\")"},
+      {21, -1,
+       "the source, line 11: a loose step is not checked against its rule; write the step as one "
+       "application of it"},
+      {21, 1,
+       "with other values that satisfy the stated hypotheses, the diagram differs from the "
+       "one before in the model Sweedler's Hopf algebra H4",
+       true},
+      // H6' (a right inverse) is not the hypothesis H6 (a left inverse).
+      {29, 20,
+       "the step cites the hypothesis H6', which the theorem does not state "
+       "(\"assuming H6'\")"},
+      // A kind that narrows the theorem without saying so.
+      {22, -1,
+       "the generator [R] is drawn as a map only, which the title and theorem do not say (name it "
+       "as in \"a map R\")"},
+      // Region lines: refused outside the given texts, and checked where kept.
+      {23, -1,
+       "the source, line 8: a region line is kept for the texts given word for word (resources 2 "
+       "and 131); the compiler computes every other region"},
+      {24, 0, "the region's top row lies below its bottom row", true},
+      {25, 0, "the region's rows 0 to 5 are not rows of column 0, which has 2", true},
+      // A layout step that moves a product to other wires.
+      {26, 2,
+       "the step joins glyphs by other wires, which the rule \"A1.  id.col = col\" never does: "
+       "it only redraws wires"},
+      // Labels that the last round let pass: an interchange as a split column,
+      // a plain column dropped at the end as one dropped at the start.
+      {30, 3, "the step has 6 columns after 6, which \"A2.  fg = f-.-g\" does not make"},
+      {31, 4, "the step does not drop one column of plain wires where \"A1.  id.col = col\" does"},
+      // False laws that models counting inexactly let through: every map on 4
+      // elements has f^4 = f^16, and 4^31 = 1 modulo 2^31 - 1.
+      {27, 1, "the diagram differs from the one before in the model relations on a set of 7", true},
+      {28, 1,
+       "the diagram differs from the one before in the model copying basis vectors of dimension 4",
+       true},
   };
   for (const Case& c : cases) {
-    TCheckFault fault = CheckFile(ZANTHE_FIXTURE_DIR, c.number);
+    TCheckFault fault = CheckFile(ZANTHE_FIXTURE_DIR, c.number, c.escapes);
     EXPECT_TRUE(fault.Found) << c.number;
     EXPECT_EQ(fault.Step, c.step) << c.number;
     EXPECT_EQ(fault.Message, c.reason) << c.number;
@@ -251,6 +299,37 @@ TEST_F(Check, ModelsHoldTheLawsOfTheirTheoryAndNoMore) {
         << c.theory << ": " << c.lhs << " = " << c.rhs;
   EXPECT_FALSE(Equal("frobenius", f2.c_str(), f8.c_str(), {{"[f]", "map"}}));
   EXPECT_FALSE(Equal("relations", f2.c_str(), f8.c_str(), {{"[f]", "map"}}));
+  // Every map on 4 elements has f^4 = f^16; a cycle of 5 or 7 does not.
+  const std::string f4 = Power("[f]100", 4), f16 = Power("[f]100", 16);
+  EXPECT_FALSE(Equal("frobenius", f4.c_str(), f16.c_str(), {{"[f]", "map"}}));
+  EXPECT_FALSE(Equal("relations", f4.c_str(), f16.c_str(), {{"[f]", "map"}}));
+  EXPECT_FALSE(Equal("logic", f4.c_str(), f16.c_str(), {{"[f]", "map"}}));
+  // Every relation on 4 elements has R^10 = R^22.
+  const std::string r22 = Power("[R]100", 22);
+  EXPECT_FALSE(Equal("relations", r10.c_str(), r22.c_str()));
+  // Loops are counted exactly: 31 loops of dimension 4 are not one (they
+  // were modulo 2^31 - 1), and neither are 6 loops of dimension 4 and 12
+  // of dimension 2 told apart from their count.
+  const std::string loops31 = "-" + std::string(31, '!') + ".-" + std::string(31, ')');
+  EXPECT_FALSE(Equal("frobenius", loops31.c_str(), "-"));
+  EXPECT_TRUE(Equal("frobenius", "-!.-)", "-!.-)"));
+}
+
+// No count of loops or scalars in a proof reaches a power of a model's
+// dimension, or of any small integer, that is 1: d^a = d^b only for a = b.
+TEST_F(Check, LinearModelsCountExactly) {
+  for (const TTheory& theory : FTheories.All()) {
+    for (const TModel& model : theory.Models) {
+      if (model.Ring.Boolean) continue;
+      for (uint64_t d = 2; d <= 16; d++) {
+        uint64_t power = d % model.Ring.Modulus;
+        for (int k = 1; k <= (1 << 20); k++) {
+          ASSERT_NE(power, 1u) << model.Name << ": " << d << "^" << k << " is 1";
+          power = power * d % model.Ring.Modulus;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Check, GeneratorsAreDrawnAsDeclared) {
@@ -295,7 +374,7 @@ TEST_F(Check, TheRuleTableHoldsInItsTheories) {
   TRuleTable bad;
   std::string error;
   ASSERT_TRUE(
-      bad.Parse("rule 9 X\n theory symmetric\n label X.  x = --\n lhs x\n rhs --\n", &error))
+      bad.Parse("rule 9 X9\n theory symmetric\n label X9.  x = --\n lhs x\n rhs --\n", &error))
       << error;
   TChecker badChecker(bad, FTheories);
   faults = badChecker.CheckRules();
@@ -339,14 +418,18 @@ TEST_F(Check, FiguresFindImagesOfProofs) {
   // The mirror's diagrams under a label that is no image of the rule.
   figures.Add(text("<.<-", "C3.  <.-< = <.<-", "<.-<"), "monoid", 5);
   figures.Add(text("-x.x-", "A1.  col = id.col", "--.-x.x-"), "symmetric", 6);
+  // Counted by its rule, L12, a law of logic, though it moves a formula
+  // through a crossing.
+  figures.Add(text("x.[A]100-.[B]100-.[C]010-", "L12.  x.A- = -A", "-[A]100.-[B]100.-[C]010"),
+              "logic", 7);
   EXPECT_EQ(figures.ImagePairs(true), std::vector<std::string>({"1/2"}));
   EXPECT_EQ(figures.ImagePairs(false), std::vector<std::string>({"3/4"}));
   EXPECT_EQ(figures.LayoutSteps, 1);
   EXPECT_EQ(figures.CrossingSteps, 2);
-  EXPECT_EQ(figures.AlgebraicSteps, 3);
+  EXPECT_EQ(figures.AlgebraicSteps, 4);
   std::string report = figures.Report();
   EXPECT_NE(
-      report.find("steps by kind: layout (A) 1, crossing (B) 2, definitions 0, algebraic 3 (50 %)"),
+      report.find("steps by kind: layout (A) 1, crossing (B) 2, definitions 0, algebraic 4 (57 %)"),
       std::string::npos)
       << report;
   EXPECT_NE(report.find("mirror pairs: 1 (1/2)\nupside-down pairs: 1 (3/4)\n"), std::string::npos)

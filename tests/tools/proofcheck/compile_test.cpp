@@ -140,16 +140,37 @@ TEST_F(Compile, SourcesCompileToProofTexts) {
   EXPECT_EQ(error, "line 6: no rule has the key \"B9\"");
 }
 
-TEST_F(Compile, FixedRegionsAreKeptAsWritten) {
+// Region lines and loose steps are ways around the checks: the compiler
+// keeps a written region in the two given texts only, and no loose step.
+TEST_F(Compile, EscapeHatchesAreRefusedOutsideTheGivenTexts) {
   TProofSource source;
   std::string error;
   ASSERT_TRUE(ParseProofSource(
-      "title t\ntheory symmetric\nproves x.x = --.--\nstart x.x\nregion 0,(7,8),-1,3\nB4- --.--\n",
+      "title The barred identity is the identity\ntheory symmetric\nproves x.x = --.--\nstart "
+      "x.x\nregion 0,(7,8),-1,3\nB4- --.--\n",
       &source, &error))
       << error;
   std::string text;
+  source.Number = 131;
   ASSERT_TRUE(CompileProof(source, FRules, TShapes(FRules, FTheories), &text, &error)) << error;
   EXPECT_EQ(text.substr(0, text.find("\r\n", 3)), "2\r\n0,(7,8),-1,3,0");
+  // The same source under another number, or another title, is no given text.
+  for (int number : {130, 2}) {
+    source.Number = number;
+    EXPECT_FALSE(CompileProof(source, FRules, TShapes(FRules, FTheories), &text, &error));
+    EXPECT_EQ(error,
+              "line 5: a region line is kept for the texts given word for word (resources 2 and "
+              "131); the compiler computes every other region");
+  }
+  ASSERT_TRUE(ParseProofSource(
+      "title t\ntheory symmetric\nproves x.x = --.--\nstart x.x\nloose B4- --.--\n", &source,
+      &error))
+      << error;
+  source.Number = 131;
+  EXPECT_FALSE(CompileProof(source, FRules, TShapes(FRules, FTheories), &text, &error));
+  EXPECT_EQ(error,
+            "line 5: a loose step is not checked against its rule; write the step as one "
+            "application of it");
 }
 
 TEST_F(Compile, BadSourcesAreRefusedWithTheirLine) {
@@ -176,6 +197,16 @@ TEST_F(Compile, BadSourcesAreRefusedWithTheirLine) {
        "line 4: a proof has at least two diagrams"},
       {"title t\ntheory symmetric\ngenerator f map\nstart x\nB4- x\n",
        "line 3: expected \"generator [NAME] KIND\""},
+      // A dual says which image it is.
+      {"title t\ntheory symmetric\ndual The snake equation\nstart x\nB4- x\n",
+       "line 3: expected \"dual mirror TITLE\" or \"dual upside-down TITLE\" once, the title of "
+       "another proof"},
+      {"title t\ntheory hopf\nassuming h15\nstart x\nB4- x\n",
+       "line 3: expected \"assuming NAME...\", names of hypotheses such as H15"},
+      {"title t\ntheory hopf\nassuming H15r\nstart x\nB4- x\n",
+       "line 3: expected \"assuming NAME...\", names of hypotheses such as H15"},
+      {"title t\ntheory hopf\nassuming H15 H15\nstart x\nB4- x\n",
+       "line 3: expected \"assuming NAME...\", names of hypotheses such as H15"},
   };
   for (const Case& c : cases) {
     TProofSource source;
@@ -193,15 +224,22 @@ TEST_F(Compile, BadRuleTablesAreRefusedWithTheirLine) {
   const Case cases[] = {
       {"rule 1 A\n theory symmetric\n",
        "line 1: expected \"rule NUMBER KEY\" with a number from 2 to 255"},
-      {"rule 2 A\n theory symmetric\n label a\n lhs x\nrule 2 B\n theory symmetric\n label b\n lhs "
-       "x\n",
+      {"rule 2 A1\n theory symmetric\n label A1. a\n lhs x\nrule 2 B1\n theory symmetric\n label "
+       "B1. b\n lhs x\n",
        "line 5: the number 2 is already used on line 1"},
-      {"rule 2 A\n theory symmetric\n label a\n lhs x\nrule 3 A\n theory symmetric\n label b\n lhs "
-       "x\n",
-       "line 5: the key A is already used on line 1"},
-      {"rule 2 A\n theory symmetric\n label a\n lhs x\nrule 3 B\n theory symmetric\n label a\n lhs "
-       "x\n",
-       "line 5: the label \"a\" is already used on line 1"},
+      {"rule 2 A1\n theory symmetric\n label A1. a\n lhs x\nrule 3 A1\n theory symmetric\n label "
+       "A1. b\n lhs x\n",
+       "line 5: the key A1 is already used on line 1"},
+      {"rule 2 A1\n theory symmetric\n label A1. a\n lhs x\nrule 3 A1r\n theory symmetric\n label "
+       "A1. a\n lhs x\n",
+       "line 5: the label \"A1. a\" is already used on line 1"},
+      // A label shows the name of its own rule, not of another.
+      {"rule 104 F10\n theory frobenius\n label F6.  < = !-.->\n lhs <\n rhs !-.->\n",
+       "line 1: the label \"F6.  < = !-.->\" does not begin with \"F10.\", the name of the rule "
+       "F10"},
+      {"rule 142 L12\n theory logic\n label B12.  x.A- = -A\n lhs x\n",
+       "line 1: the label \"B12.  x.A- = -A\" does not begin with \"L12.\", the name of the rule "
+       "L12"},
       {"define f\n theory symmetric\n lhs [f].[f]\n rhs x\n",
        "line 1: the left side of a definition is one box or named node"},
       {"rule 2 A\n theory symmetric\n lhs x\n",
@@ -229,6 +267,7 @@ TEST_F(Compile, GivenTextsComeOutOfTheirSources) {
     ASSERT_TRUE(ReadFile(stem + ".txt", &given));
     TProofSource source;
     ASSERT_TRUE(ParseProofSource(sourceText, &source, &error)) << error;
+    source.Number = n;
     TTheories theories;
     ASSERT_TRUE(CompileProof(source, rules, TShapes(rules, theories), &compiled, &error)) << error;
     EXPECT_EQ(compiled, given) << n;

@@ -33,11 +33,12 @@ class IndexAndGallery : public ::testing::Test {
   }
   void TearDown() override { FreeGlyphTexts(); }
 
-  void Add(int number, const std::string& headers, const std::string& theory = "symmetric") {
+  void Add(int number, const std::string& headers, const std::string& theory = "symmetric",
+           const std::string& proves = "x.x = --.--") {
     TProofSource source;
     std::string error;
     ASSERT_TRUE(ParseProofSource(
-        headers + "theory " + theory + "\nproves x.x = --.--\nstart x.x\nB4- --.--\n", &source,
+        headers + "theory " + theory + "\nproves " + proves + "\nstart x.x\nB4- --.--\n", &source,
         &error))
         << error;
     source.Number = number;
@@ -59,8 +60,9 @@ class IndexAndGallery : public ::testing::Test {
 };
 
 TEST_F(IndexAndGallery, HeadersAreReadOnce) {
-  Add(1, "title One\ndual Two\nfamily reversal\nnotable\n");
+  Add(1, "title One\ndual upside-down Two\nfamily reversal\nnotable\n");
   EXPECT_EQ(FSources[0].Dual, "Two");
+  EXPECT_FALSE(FSources[0].DualMirror);
   EXPECT_EQ(FSources[0].DualLine, 2);
   EXPECT_EQ(FSources[0].Family, "reversal");
   EXPECT_TRUE(FSources[0].Notable);
@@ -73,9 +75,15 @@ TEST_F(IndexAndGallery, HeadersAreReadOnce) {
     const char* error;
   };
   const Case cases[] = {
-      {"title t\ndual\n", "line 2: expected \"dual TITLE\" once, the title of another proof"},
-      {"title t\ndual a\ndual b\n",
-       "line 3: expected \"dual TITLE\" once, the title of another proof"},
+      {"title t\ndual\n",
+       "line 2: expected \"dual mirror TITLE\" or \"dual upside-down TITLE\" once, the title of "
+       "another proof"},
+      {"title t\ndual mirror a\ndual mirror b\n",
+       "line 3: expected \"dual mirror TITLE\" or \"dual upside-down TITLE\" once, the title of "
+       "another proof"},
+      {"title t\ndual a\n",
+       "line 2: expected \"dual mirror TITLE\" or \"dual upside-down TITLE\" once, the title of "
+       "another proof"},
       {"title t\nfamily\n", "line 2: expected \"family NAME\" once"},
       {"title t\nfamily a\nfamily a\n", "line 3: expected \"family NAME\" once"},
       {"title t\nnotable yes\n", "line 2: expected \"notable\" once, alone on its line"},
@@ -95,19 +103,40 @@ TEST_F(IndexAndGallery, HeadersAreReadOnce) {
 // A dual must name another proof's title, as it stands.
 TEST_F(IndexAndGallery, DualsNameAnotherProof) {
   Add(1, "title The snake\n");
-  Add(2, "title The other snake\ndual The snake\n");
+  Add(2, "title The other snake\ndual mirror The snake\n");
   EXPECT_TRUE(CrossReferenceFaults(FSources).empty());
-  Add(3, "title Three\ndual the snake\n");
-  Add(4, "title Four\ndual Four\n");
+  Add(3, "title Three\ndual mirror the snake\n");
+  Add(4, "title Four\ndual mirror Four\n");
   std::vector<std::string> faults = CrossReferenceFaults(FSources);
   ASSERT_EQ(faults.size(), 2u);
   EXPECT_EQ(faults[0], "3.proof: line 2: no proof has the title \"the snake\"");
   EXPECT_EQ(faults[1], "4.proof: line 2: a proof is not its own dual");
 }
 
+// A dual's theorem is the image of the other proof's, as its mark says.
+TEST_F(IndexAndGallery, DualsAreImagesOfTheirProofs) {
+  Add(1, "title Associativity\n", "monoid", ">-.> = ->.>");
+  Add(2, "title Coassociativity\ndual mirror Associativity\n", "monoid", "<.<- = <.-<");
+  Add(3, "title Coassociativity backwards\ndual mirror Associativity\n", "monoid", "<.-< = <.<-");
+  Add(4, "title Upside down\ndual upside-down Associativity\n", "monoid", "->.> = >-.>");
+  EXPECT_TRUE(CrossReferenceFaults(FSources).empty());
+  // The mirror image claimed for what is the upside-down image, and a false
+  // dual: the snake equation as the image of associativity.
+  Add(5, "title Wrong image\ndual upside-down Associativity\n", "monoid", "<.<- = <.-<");
+  Add(6, "title Snake\ndual mirror Associativity\n", "frobenius", "-!.)- = -");
+  std::vector<std::string> faults = CrossReferenceFaults(FSources);
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[0],
+            "5.proof: line 2: the theorem <.<- = <.-< is not the upside-down image of the "
+            "theorem of \"Associativity\", which reads -1>1.>1 = >1-1.>1 in it");
+  EXPECT_EQ(faults[1],
+            "6.proof: line 2: the theorem -!.)- = - is not the mirror image of the theorem of "
+            "\"Associativity\", which reads <1.<1-1 = <1.-1<1 in it");
+}
+
 TEST_F(IndexAndGallery, IndexGroupsByTheoryWithMarksAndPictures) {
   Add(1, "title Loop\ntheorem a loop is a loop\nnotable\n", "monoid");
-  Add(2, "title Snake <1>\ndual Loop\nfamily bends\n");
+  Add(2, "title Snake <1>\ndual mirror Loop\nfamily bends\n");
   Add(3, "title Three\nfamily bends\n");
   Add(4, "title Stranger\n", "unheard");
   std::vector<TGeneratedFile> files = ProofIndex(FSources, FTheories);
@@ -138,8 +167,9 @@ TEST_F(IndexAndGallery, IndexGroupsByTheoryWithMarksAndPictures) {
                        "![the last diagram of proof 1](proofs/1-last.svg)\n"),
             std::string::npos)
       << index;
-  EXPECT_NE(index.find("· 2 steps · dual of [1](#proof-1) · family bends, with [3](#proof-3)\n"),
-            std::string::npos);
+  EXPECT_NE(
+      index.find("· 2 steps · mirror image of [1](#proof-1) · family bends, with [3](#proof-3)\n"),
+      std::string::npos);
   EXPECT_NE(index.find("· 2 steps · family bends, with [2](#proof-2)\n"), std::string::npos);
 
   // Both sides of an equation are pictures of one size, drawn without a
@@ -155,7 +185,7 @@ TEST_F(IndexAndGallery, IndexGroupsByTheoryWithMarksAndPictures) {
 
 TEST_F(IndexAndGallery, PagePlaysEveryStepOfEveryProof) {
   Add(3, "title A <crossing> & more\n");
-  Add(7, "title Seven\ndual A <crossing> & more\n");
+  Add(7, "title Seven\ndual mirror A <crossing> & more\n");
   std::vector<std::string> texts;
   for (const TProofSource& source : FSources) {
     std::string text, error;
@@ -172,7 +202,7 @@ TEST_F(IndexAndGallery, PagePlaysEveryStepOfEveryProof) {
       << page;
   EXPECT_NE(page.find("<article class=\"proof\" id=\"proof-7\" data-steps=\"2\">"),
             std::string::npos);
-  EXPECT_NE(page.find("dual of <a href=\"#proof-3\">3</a>"), std::string::npos);
+  EXPECT_NE(page.find("mirror image of <a href=\"#proof-3\">3</a>"), std::string::npos);
   // The rule of each step, and one picture holding both steps' cards.
   EXPECT_NE(page.find("<ol class=\"steps\" hidden><li></li><li>B4.  x.x = --.--</li></ol>"),
             std::string::npos);
@@ -261,7 +291,7 @@ TEST(ProofcPictures, PicturesOfProofsThatAreGoneAreRemoved) {
 
   // A dual that names no proof is refused.
   Write(proofs + "/2.proof",
-        "title Two\ndual Uno\ntheory symmetric\nproves x.x = --.--\nstart x.x\nB4- --.--\n");
+        "title Two\ndual mirror Uno\ntheory symmetric\nproves x.x = --.--\nstart x.x\nB4- --.--\n");
   EXPECT_EQ(Compile({proofs}, &errors), 1);
   EXPECT_EQ(errors, proofs + "/2.proof: line 2: no proof has the title \"Uno\"\n");
   std::system(("rm -rf " + root).c_str());
