@@ -213,6 +213,8 @@ class TWatcher {
   static LRESULT CALLBACK MouseHook(int code, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT msg, WPARAM wparam, LPARAM lparam);
   void Mouse(WPARAM msg, const MSLLHOOKSTRUCT& info);
+  void PointerAt(POINT point);
+  void LookAtPointer();
   void Apply(const TActions& actions);
   void ReadMonitors();
   void Reread();
@@ -286,7 +288,23 @@ bool TWatcher::Start() {
   Reread();
   // Without a hook there is nothing to watch (no interactive desktop).
   FHook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, FInstance, 0);
-  return FHook != nullptr;
+  if (!FHook) return false;
+  // The pointer may rest in a corner already, or have moved there before
+  // the hook was in place.
+  LookAtPointer();
+  return true;
+}
+
+void TWatcher::LookAtPointer() {
+  POINT point{};
+  if (GetCursorPos(&point)) PointerAt(point);
+}
+
+void TWatcher::PointerAt(POINT point) {
+  // The hook sees where the pointer is asked to go; the system keeps it on
+  // the monitors, and that is where it ends up.
+  TDeskPoint place = ClampToDesktop(TDeskPoint{point.x, point.y}, FMonitors);
+  Apply(FWatch.PointerIn(CornerAt(FSpots, place)));
 }
 
 void TWatcher::WatchKeys() {
@@ -349,6 +367,7 @@ LRESULT TWatcher::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SETTINGCHANGE:
       ReadMonitors();
       if (msg == WM_SETTINGCHANGE) Reread();
+      LookAtPointer();
       break;
     case WM_QUERYENDSESSION:
       return TRUE;
@@ -371,10 +390,7 @@ LRESULT CALLBACK TWatcher::MouseHook(int code, WPARAM wparam, LPARAM lparam) {
 }
 
 void TWatcher::Mouse(WPARAM msg, const MSLLHOOKSTRUCT& info) {
-  // The hook sees where the pointer is asked to go; the system keeps it on
-  // the monitors, and that is where it ends up.
-  TDeskPoint point = ClampToDesktop(TDeskPoint{info.pt.x, info.pt.y}, FMonitors);
-  Apply(FWatch.PointerIn(CornerAt(FSpots, point)));
+  PointerAt(info.pt);
   unsigned bit = 0;
   bool down = false;
   switch (msg) {
