@@ -349,28 +349,29 @@ TEST_F(CornerWatchTest, ANowCornerStartsZantheFullScreen) {
   CloseHandle(saver);
 }
 
+// Whether the screen saver is active for the session, as another process
+// of the session (the system's own idle check, say) sees it.
+bool SaverActiveForOthers() { return RunScenario("saver-active", "").ExitCode == 1; }
+
 TEST_F(CornerWatchTest, ANeverCornerKeepsTheSaverOffWhileThePointerIsThere) {
   SetCorners("-N--");
   SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);
   ASSERT_TRUE(StartWatcher());
-  auto active = [] {
-    BOOL on = FALSE;
-    SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &on, 0);
-    return on != FALSE;
-  };
-  ASSERT_TRUE(active());
+  ASSERT_TRUE(SaverActiveForOthers());
   ASSERT_TRUE(MovePointer(Corner(1)));
-  EXPECT_TRUE(PumpUntil([&] { return !active(); }, 30000)) << "the saver stayed on in the corner";
+  EXPECT_TRUE(PumpUntil([] { return !SaverActiveForOthers(); }, 30000))
+      << "the saver stayed on in the corner";
   EXPECT_EQ(Starts(), 0u);
   ASSERT_TRUE(MovePointer(PrimaryCentre()));
-  EXPECT_TRUE(PumpUntil(active, 30000)) << "the saver stayed off after the pointer left";
+  EXPECT_TRUE(PumpUntil(SaverActiveForOthers, 30000))
+      << "the saver stayed off after the pointer left";
   // The user's own setting is never touched.
   EXPECT_EQ(FDesktop.Get("ScreenSaveActive"), (TRawValue{REG_SZ, std::string("1", 2)}));
   // Ending the watcher in the corner puts the saver back on too.
   ASSERT_TRUE(MovePointer(Corner(1)));
-  ASSERT_TRUE(PumpUntil([&] { return !active(); }, 30000));
+  ASSERT_TRUE(PumpUntil([] { return !SaverActiveForOthers(); }, 30000));
   StopWatcher();
-  EXPECT_TRUE(PumpUntil(active, 30000)) << "the saver stayed off after the watcher ended";
+  EXPECT_TRUE(SaverActiveForOthers()) << "the saver stayed off after the watcher ended";
 }
 
 TEST_F(CornerWatchTest, TheLibraryDetectsTheWatcherAndStartsIt) {
@@ -513,3 +514,12 @@ TEST_F(CornerWatchTest, EveryCornerOfSeveralMonitors) {
 }
 
 }  // namespace
+
+// The scenario that a child copy of this test runs: the exit code says
+// whether the screen saver is active for the session (1) or not (0).
+int RunScenarioInProcess(const std::string& scenario) {
+  if (scenario != "saver-active") return 100;
+  BOOL on = FALSE;
+  SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &on, 0);
+  return on ? 1 : 0;
+}
