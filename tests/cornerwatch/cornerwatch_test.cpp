@@ -507,7 +507,10 @@ TEST_F(CornerWatchTest, EveryCornerOfSeveralMonitors) {
   for (const POINT& point : layout->none) {
     ASSERT_TRUE(MovePointer(PrimaryCentre()));
     DWORD before = Starts();
-    ASSERT_TRUE(MovePointer(point));
+    if (!MovePointer(point)) {
+      ADD_FAILURE() << "the pointer did not reach " << point.x << "," << point.y;
+      continue;
+    }
     Wait(1500);
     EXPECT_EQ(Starts(), before) << point.x << "," << point.y << " is no corner";
   }
