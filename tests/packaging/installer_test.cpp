@@ -46,6 +46,36 @@ std::string SystemFolder() {
 
 std::string InstalledSaver() { return SystemFolder() + "\\Zanthe.scr"; }
 std::string InstalledGallery() { return SystemFolder() + "\\Zanthe gallery\\index.html"; }
+std::string InstalledWatcher() { return SystemFolder() + "\\CornerWatch.exe"; }
+std::string InstalledLibrary() { return SystemFolder() + "\\Cornerd.dll"; }
+
+constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kRunName = "Zanthe corner watcher";
+
+// The corner watcher of this session, as its window shows it: its process
+// id, or 0 when none runs.
+DWORD WatcherProcess() {
+  HWND window = FindWindowA("Orvo.Zanthe.CornerWatch", nullptr);
+  DWORD processId = 0;
+  if (window) GetWindowThreadProcessId(window, &processId);
+  return processId;
+}
+
+bool WatcherRuns() {
+  HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "Local\\Orvo.Zanthe.CornerWatch");
+  if (mutex) CloseHandle(mutex);
+  return mutex != nullptr || WatcherProcess() != 0;
+}
+
+std::string ProcessImage(DWORD processId) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return {};
+  char path[MAX_PATH] = {};
+  DWORD length = MAX_PATH;
+  QueryFullProcessImageNameA(process, 0, path, &length);
+  CloseHandle(process);
+  return path;
+}
 
 std::string KnownFolder(int csidl) {
   char path[MAX_PATH] = {};
@@ -195,8 +225,19 @@ int CountWhite(const RECT& area) {
 // earlier run left behind, and puts back the user's values it touches.
 class Installer : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { CoInitialize(nullptr); }
-  static void TearDownTestSuite() { CoUninitialize(); }
+  // The test prefix holds a stand-in Cornerd.dll for the framework's tests:
+  // it is kept aside while the packages install and remove the real one.
+  static void SetUpTestSuite() {
+    CoInitialize(nullptr);
+    if (FileExists(InstalledLibrary()))
+      MoveFileExA(InstalledLibrary().c_str(), KeptLibrary().c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+  static void TearDownTestSuite() {
+    if (FileExists(KeptLibrary()))
+      MoveFileExA(KeptLibrary().c_str(), InstalledLibrary().c_str(), MOVEFILE_REPLACE_EXISTING);
+    CoUninitialize();
+  }
+  static std::string KeptLibrary() { return InstalledLibrary() + ".kept"; }
 
   void SetUp() override { RemoveAll(); }
   void TearDown() override { RemoveAll(); }
@@ -242,10 +283,13 @@ TEST_F(Installer, PutsTheSaverIntoTheSystemFolderWithAnEntryAndAShortcut) {
   EXPECT_EQ(MachineValue(entry, "Publisher"), "Orvo");
   // The size in kilobytes, rounded up, that the package states (Wine's
   // installer keeps it as "Size"; it leaves "EstimatedSize" at 0).
-  // The saver and the gallery's files count.
-  WIN32_FILE_ATTRIBUTE_DATA attributes{};
-  ASSERT_TRUE(GetFileAttributesExA(InstalledSaver().c_str(), GetFileExInfoStandard, &attributes));
-  DWORD bytes = attributes.nFileSizeLow;
+  // The package's files count: the saver, the hot corners and the gallery.
+  DWORD bytes = 0;
+  for (const std::string& file : {InstalledSaver(), InstalledWatcher(), InstalledLibrary()}) {
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    ASSERT_TRUE(GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &attributes)) << file;
+    bytes += attributes.nFileSizeLow;
+  }
   WIN32_FIND_DATAA found{};
   std::string gallery = SystemFolder() + "\\Zanthe gallery\\";
   HANDLE search = FindFirstFileA((gallery + "*").c_str(), &found);
@@ -311,6 +355,38 @@ TEST_F(Installer, RunsFromTheSystemFolderAsSaverAndThroughTheSettingsShortcut) {
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
   }
+}
+
+TEST_F(Installer, TheHotCornersComeWithTheSaverAndGoWithIt) {
+  ASSERT_EQ(Install(Package()), 0u);
+  // The library beside the saver, where the framework looks for it, and the
+  // watcher it asks about.
+  EXPECT_EQ(ReadWholeFile(InstalledLibrary()), ReadWholeFile(BesideSelf("Cornerd.dll")));
+  EXPECT_EQ(ReadWholeFile(InstalledWatcher()), ReadWholeFile(BesideSelf("CornerWatch.exe")));
+  EXPECT_EQ(FileVersion(InstalledWatcher()), std::string(ZANTHE_VERSION) + ".0");
+  EXPECT_EQ(FileVersion(InstalledLibrary()), std::string(ZANTHE_VERSION) + ".0");
+  // It starts at every user's logon, and at the end of the install.
+  EXPECT_EQ(MachineValue(kRunKey, kRunName), "\"" + InstalledWatcher() + "\"");
+  ASSERT_TRUE(PumpUntil([] { return WatcherProcess() != 0; }, 60000)) << "no watcher runs";
+  DWORD first = WatcherProcess();
+  EXPECT_EQ(lstrcmpiA(ProcessImage(first).c_str(), InstalledWatcher().c_str()), 0)
+      << ProcessImage(first);
+
+  // An upgrade stops the running watcher, replaces it and starts the new one.
+  ASSERT_EQ(Install(NextPackage()), 0u);
+  OnlyProduct(ZANTHE_NEXT_VERSION);
+  ASSERT_TRUE(PumpUntil([&] { return WatcherProcess() != 0 && WatcherProcess() != first; }, 60000))
+      << "the watcher of the older package still runs, or none";
+  EXPECT_TRUE(FileExists(InstalledWatcher()));
+  EXPECT_TRUE(FileExists(InstalledLibrary()));
+
+  // Removal stops it and leaves no file, entry or process.
+  for (const std::string& product : InstalledProducts())
+    ASSERT_EQ(Msiexec("/x " + product + " /qn"), 0u);
+  EXPECT_TRUE(PumpUntil([] { return !WatcherRuns(); }, 60000)) << "the watcher still runs";
+  EXPECT_FALSE(FileExists(InstalledWatcher()));
+  EXPECT_FALSE(FileExists(InstalledLibrary()));
+  EXPECT_EQ(MachineValue(kRunKey, kRunName), "");
 }
 
 TEST_F(Installer, AHigherVersionReplacesTheInstalledOne) {
@@ -406,6 +482,9 @@ TEST_F(Installer, UninstallRemovesWhatItInstalledAndKeepsTheUsersSettings) {
   EXPECT_TRUE(ZantheEntries().empty());
   EXPECT_FALSE(FileExists(InstalledSaver()));
   EXPECT_FALSE(FileExists(InstalledGallery()));
+  EXPECT_FALSE(FileExists(InstalledWatcher()));
+  EXPECT_FALSE(FileExists(InstalledLibrary()));
+  EXPECT_FALSE(WatcherRuns());
   EXPECT_FALSE(ShortcutExists());
   EXPECT_FALSE(icon.empty());
   EXPECT_FALSE(FileExists(icon)) << icon;
