@@ -520,10 +520,24 @@ void TWatcher::HoldSaverOff(bool off) {
   FSaverHeldOff = off;
 }
 
+// This session's watcher window. A watcher that has just started holds its
+// lock before its window exists, so while the lock is held and no window
+// shows, it looks again for a few seconds.
+HWND FindWatcherWindow() {
+  for (int tries = 0; tries < 50; tries++) {
+    if (HWND window = FindWindowW(kWatcherClass, nullptr)) return window;
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kWatcherMutex);
+    if (!mutex) return nullptr;
+    CloseHandle(mutex);
+    Sleep(100);
+  }
+  return nullptr;
+}
+
 // Ends this session's watcher: WM_CLOSE to its window, then a wait for its
 // process (the installer runs this before it replaces or removes the file).
 int StopWatcher() {
-  HWND window = FindWindowW(kWatcherClass, nullptr);
+  HWND window = FindWatcherWindow();
   if (!window) return 0;
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
