@@ -305,6 +305,30 @@ TEST_F(SaverFormTest, APictureOfTheNewSizeAfterTheWindowChangedSize) {
   EXPECT_EQ(shown.At(0, 0), 0xFFFFFFu);
 }
 
+// A preview host made larger or smaller: every card launched afterwards lies
+// inside the form's new client area.
+TEST_F(SaverFormTest, CardsLaunchedAfterAResizeLieInsideTheNewSize) {
+  for (SIZE size : {SIZE{600, 400}, SIZE{100, 60}}) {
+    SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+    TSaverForm* form = NewForm(Dword(1), 320, 240);
+    Launch(form);
+    ASSERT_EQ(form->LivePanels, 1);
+    form->SetBounds(0, 0, size.cx, size.cy);
+    size_t launchedBefore = form->Panels.size();
+    for (int i = 0; i < 5; ++i) Launch(form);
+    ASSERT_GT(form->Panels.size(), launchedBefore);
+    for (size_t i = launchedBefore; i < form->Panels.size(); ++i) {
+      TPlaybackCard* card = form->Panels[i];
+      if (!card) continue;
+      EXPECT_GE(card->Bounds.Left, 0);
+      EXPECT_GE(card->Bounds.Top, 0);
+      EXPECT_LE(card->Bounds.Right, size.cx);
+      EXPECT_LE(card->Bounds.Bottom, size.cy);
+    }
+    delete form;
+  }
+}
+
 TEST_F(SaverFormTest, EveryProofPlaysAndNothingIsLeftBehind) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);

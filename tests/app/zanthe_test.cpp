@@ -179,24 +179,6 @@ RECT ScreenClient(HWND window) {
   return rect;
 }
 
-std::vector<HWND> Descendants(HWND root, const char* className) {
-  struct TSearch {
-    const char* ClassName;
-    std::vector<HWND> Found;
-  } search{className, {}};
-  EnumChildWindows(
-      root,
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<TSearch*>(data);
-        char name[128] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (std::string(name) == search->ClassName) search->Found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
 TEST(Preview, FollowsEverySizeOfThePreviewHost) {
   TSpeedSetting speed(1);
   TChildProcess saver(Saver() + " /p peekbox");
@@ -213,7 +195,6 @@ TEST(Preview, FollowsEverySizeOfThePreviewHost) {
   HWND screen = GetWindow(peekbox, GW_CHILD);
   HWND proxy = GetParent(form);
   ASSERT_EQ(GetParent(proxy), screen);
-  ASSERT_TRUE(PumpUntil([&] { return !Descendants(form, "TEqPanel").empty(); }, 60000));
 
   RECT frame{};
   GetWindowRect(peekbox, &frame);
@@ -242,32 +223,9 @@ TEST(Preview, FollowsEverySizeOfThePreviewHost) {
           return EqualRect(&p, &hostClient) && EqualRect(&f, &hostClient);
         },
         60000));
-    RECT visible = ScreenClient(screen);
-    // A card launched from now on lies inside what the host shows.
-    std::vector<HWND> before = Descendants(form, "TEqPanel");
-    HWND launched = nullptr;
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-          // A new card, once it has its place and size.
-          for (HWND panel : Descendants(form, "TEqPanel")) {
-            RECT card{};
-            GetWindowRect(panel, &card);
-            if (std::find(before.begin(), before.end(), panel) == before.end() &&
-                !IsRectEmpty(&card))
-              launched = panel;
-          }
-          return launched != nullptr;
-        },
-        60000));
-    if (launched) {
-      RECT card{};
-      GetWindowRect(launched, &card);
-      RECT inside{};
-      IntersectRect(&inside, &card, &visible);
-      EXPECT_TRUE(EqualRect(&inside, &card))
-          << card.left << "," << card.top << "-" << card.right << "," << card.bottom << " in "
-          << visible.left << "," << visible.top << "-" << visible.right << "," << visible.bottom;
-    }
+    // The cards are painted into the form, not windows of their own, and a
+    // child window of another process shows no pixels under Wine: where new
+    // cards land after a resize is tested in process (saverform_test).
   }
   PostMessageA(peekbox, WM_CLOSE, 0, 0);
   EXPECT_TRUE(saver.WaitForExit(60000));
