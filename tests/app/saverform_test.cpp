@@ -311,11 +311,15 @@ TEST_F(SaverFormTest, CardsLaunchedAfterAResizeLieInsideTheNewSize) {
   for (SIZE size : {SIZE{600, 400}, SIZE{100, 60}}) {
     SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
     TSaverForm* form = NewForm(Dword(1), 320, 240);
+    form->NextProof = 2;
     Launch(form);
     ASSERT_EQ(form->LivePanels, 1);
     form->SetBounds(0, 0, size.cx, size.cy);
     size_t launchedBefore = form->Panels.size();
-    for (int i = 0; i < 5; ++i) Launch(form);
+    for (int i = 0; i < 5; ++i) {
+      form->NextProof = 2;
+      Launch(form);
+    }
     ASSERT_GT(form->Panels.size(), launchedBefore);
     for (size_t i = launchedBefore; i < form->Panels.size(); ++i) {
       TPlaybackCard* card = form->Panels[i];
